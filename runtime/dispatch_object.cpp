@@ -1,0 +1,65 @@
+#include "halvorin/runtime/dispatch_object.h"
+
+#include "halvorin/runtime/error.h"
+#include "halvorin/runtime/text.h"
+
+namespace halvorin::runtime {
+
+DispId DispatchObject::memberId(std::u16string_view name) {
+  for (const Member& m : members_) {
+    if (equalsIgnoringAsciiCase(m.name, name)) return m.id;
+  }
+  raise(RuntimeError::NoSuchMember);
+}
+
+std::u16string_view DispatchObject::memberName(DispId id) const { return find(id).name; }
+
+const DispatchObject::Member& DispatchObject::find(DispId id) const {
+  for (const Member& m : members_) {
+    if (m.id == id) return m;
+  }
+  raise(RuntimeError::NoSuchMember);
+}
+
+Variant DispatchObject::invoke(DispId id, Invoke kind, std::span<Variant> args) {
+  const Member& m = find(id);
+  if (m.method) {
+    if (kind == Invoke::Call || kind == Invoke::Get) return m.method(args);
+    raise(RuntimeError::NoSuchMember);
+  }
+  switch (kind) {
+    case Invoke::Get:
+    case Invoke::Call:
+      if (!m.get) raise(RuntimeError::NoSuchMember);
+      expectArguments(args, 0);
+      return m.get();
+    case Invoke::Put:
+      if (!m.put) raise(RuntimeError::NoSuchMember);
+      expectArguments(args, 1);
+      m.put(args[0]);
+      return {};
+    case Invoke::PutRef: {
+      const Setter& set = m.putRef ? m.putRef : m.put;
+      if (!set) raise(RuntimeError::NoSuchMember);
+      expectArguments(args, 1);
+      set(args[0]);
+      return {};
+    }
+  }
+  raise(RuntimeError::NoSuchMember);
+}
+
+void DispatchObject::addProperty(std::u16string name, DispId id, Getter get, Setter put,
+                                 Setter putRef) {
+  members_.push_back({std::move(name), id, std::move(get), std::move(put), std::move(putRef), {}});
+}
+
+void DispatchObject::addMethod(std::u16string name, DispId id, Method method) {
+  members_.push_back({std::move(name), id, {}, {}, {}, std::move(method)});
+}
+
+void DispatchObject::expectArguments(std::span<Variant> args, std::size_t count) {
+  if (args.size() != count) raise(RuntimeError::WrongNumberOfArguments);
+}
+
+}  // namespace halvorin::runtime

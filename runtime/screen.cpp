@@ -1,0 +1,63 @@
+#include "halvorin/runtime/screen.h"
+
+#include <cmath>
+#include <mutex>
+
+#include "halvorin/runtime/error.h"
+
+namespace halvorin::runtime {
+namespace {
+
+enum : DispId { kTwipsPerPixelX = 1, kTwipsPerPixelY = 2 };
+
+struct ScreenSlot {
+  std::mutex mutex;
+  ObjectRef installed;
+};
+
+ScreenSlot& slot() {
+  static ScreenSlot s;
+  return s;
+}
+
+// The standard screen lives as long as the process; the library holds it by a non-owning
+// counted reference so that handing it out never deletes it.
+ObjectRef standardScreenRef() {
+  static StandardScreen* const screen = new StandardScreen();
+  return ObjectRef(ObjectRef{}, screen);
+}
+
+}  // namespace
+
+StandardScreen::StandardScreen() {
+  addProperty(
+      u"TwipsPerPixelX", kTwipsPerPixelX, [this] { return Variant(twipsPerPixelX()); },
+      [this](const Variant& v) { setTwipsPerPixel(v.toSingle(), twipsPerPixelY()); });
+  addProperty(
+      u"TwipsPerPixelY", kTwipsPerPixelY, [this] { return Variant(twipsPerPixelY()); },
+      [this](const Variant& v) { setTwipsPerPixel(twipsPerPixelX(), v.toSingle()); });
+}
+
+void StandardScreen::setTwipsPerPixel(float x, float y) {
+  if (!(std::isfinite(x) && x > 0 && std::isfinite(y) && y > 0)) {
+    raise(RuntimeError::InvalidProcedureCall);
+  }
+  x_.store(x);
+  y_.store(y);
+}
+
+StandardScreen& standardScreen() { return static_cast<StandardScreen&>(*standardScreenRef()); }
+
+ObjectRef screen() {
+  ScreenSlot& s = slot();
+  std::lock_guard lock(s.mutex);
+  return s.installed ? s.installed : standardScreenRef();
+}
+
+void setScreen(ObjectRef object) {
+  ScreenSlot& s = slot();
+  std::lock_guard lock(s.mutex);
+  s.installed = std::move(object);
+}
+
+}  // namespace halvorin::runtime
