@@ -18,6 +18,8 @@ std::u16string_view describe(RuntimeError error) noexcept {
       return u"Invalid procedure call or argument";
     case RuntimeError::Overflow:
       return u"Overflow";
+    case RuntimeError::OutOfMemory:
+      return u"Out of memory";
     case RuntimeError::SubscriptOutOfRange:
       return u"Subscript out of range";
     case RuntimeError::DivisionByZero:
@@ -28,6 +30,8 @@ std::u16string_view describe(RuntimeError error) noexcept {
       return u"Object variable or With block variable not set";
     case RuntimeError::InvalidUseOfNull:
       return u"Invalid use of Null";
+    case RuntimeError::InvalidPropertyValue:
+      return u"Invalid property value";
     case RuntimeError::NoSuchMember:
       return u"Object doesn't support this property or method";
     case RuntimeError::ArgumentNotOptional:

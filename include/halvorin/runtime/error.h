@@ -20,11 +20,13 @@ inline constexpr std::u16string_view kLibrarySource = u"Halvorin";
 enum class RuntimeError : std::int32_t {
   InvalidProcedureCall = 5,
   Overflow = 6,
+  OutOfMemory = 7,
   SubscriptOutOfRange = 9,
   DivisionByZero = 11,
   TypeMismatch = 13,
   ObjectNotSet = 91,
   InvalidUseOfNull = 94,
+  InvalidPropertyValue = 380,
   NoSuchMember = 438,
   ArgumentNotOptional = 449,
   WrongNumberOfArguments = 450,
