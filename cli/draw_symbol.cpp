@@ -1,0 +1,59 @@
+#include "cli/draw_symbol.h"
+
+#include "halvorin/component/quen_barcode.h"
+#include "halvorin/runtime/screen.h"
+
+namespace halvorin::cli {
+namespace {
+
+// Installs a screen for the duration of one call and puts the standard one back afterwards,
+// also when the call fails.
+class ScreenScope {
+ public:
+  explicit ScreenScope(runtime::ObjectRef screen) { runtime::setScreen(std::move(screen)); }
+  ~ScreenScope() { runtime::setScreen(nullptr); }
+  ScreenScope(const ScreenScope&) = delete;
+  ScreenScope& operator=(const ScreenScope&) = delete;
+};
+
+runtime::ObjectRef standardScreenObject() { return runtime::screen(); }
+
+// PDF417 draws into whatever the surface is set up for; as its host we ask for pixels, a
+// persistent drawing and a white background, as the other methods set up for themselves.
+void prepareForPdf417(picturebox::PictureBox& box) {
+  const runtime::ObjectRef self(runtime::ObjectRef{}, &box);
+  runtime::putProperty(self, u"ScaleMode", std::int16_t{3});
+  runtime::putProperty(self, u"AutoRedraw", true);
+  runtime::putProperty(self, u"BackColor", std::int32_t{0xFFFFFF});
+}
+
+}  // namespace
+
+std::shared_ptr<picturebox::Picture> drawSymbol(const SymbolRequest& request,
+                                                const TraceListener& trace) {
+  const float twipsPerPixel = static_cast<float>(1440.0 / request.dpi);
+  runtime::standardScreen().setTwipsPerPixel(twipsPerPixel, twipsPerPixel);
+
+  auto box = std::make_shared<picturebox::PictureBox>();
+  if (request.symbology == Symbology::Pdf417) prepareForPdf417(*box);
+
+  runtime::ObjectRef surface = box;
+  runtime::ObjectRef screen = standardScreenObject();
+  if (trace) {
+    surface = std::make_shared<runtime::RecordingObject>(surface, "surface", trace);
+    screen = std::make_shared<runtime::RecordingObject>(screen, "screen", trace);
+  }
+  ScreenScope scope(screen);
+
+  component::quenBarcode barcode;
+  std::u16string text = request.text;
+  if (request.symbology == Symbology::Code128) {
+    double barHeight = request.barHeight;
+    barcode.Code128(surface, barHeight, text, request.caption);
+  } else {
+    barcode.pdf417(surface, text);
+  }
+  return box->snapshot();
+}
+
+}  // namespace halvorin::cli

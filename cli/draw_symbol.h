@@ -1,0 +1,31 @@
+// The command line as a host: a fresh picture box, the screen at the asked resolution, one call
+// of the library's method, and what was drawn.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "halvorin/picturebox/picture_box.h"
+#include "halvorin/runtime/recording_object.h"
+
+namespace halvorin::cli {
+
+enum class Symbology { Code128, Pdf417 };
+
+struct SymbolRequest {
+  Symbology symbology = Symbology::Code128;
+  std::u16string text;
+  double barHeight = 1.0;
+  bool caption = false;
+  double dpi = 96.0;
+};
+
+// Receives every operation the library makes on the surface and the screen, when tracing.
+using TraceListener = runtime::RecordingObject::Listener;
+
+// Draws one symbol and returns the picture. Errors of the library propagate as runtime::Error.
+std::shared_ptr<picturebox::Picture> drawSymbol(const SymbolRequest& request,
+                                                const TraceListener& trace = {});
+
+}  // namespace halvorin::cli

@@ -1,0 +1,129 @@
+#include "cli/options.h"
+
+#include <charconv>
+#include <cmath>
+
+namespace halvorin::cli {
+namespace {
+
+double parseNumber(const std::string& option, const std::string& value) {
+  double number = 0;
+  const char* end = value.data() + value.size();
+  const auto result = std::from_chars(value.data(), end, number);
+  if (value.empty() || result.ec != std::errc() || result.ptr != end || !std::isfinite(number)) {
+    throw UsageError{option + " needs a number, not '" + value + "'"};
+  }
+  return number;
+}
+
+std::optional<Command> commandNamed(const std::string& name) {
+  if (name == "code128") return Command::Code128;
+  if (name == "pdf417") return Command::Pdf417;
+  if (name == "samples") return Command::Samples;
+  if (name == "help" || name == "--help" || name == "-h") return Command::Help;
+  if (name == "--version") return Command::Version;
+  return std::nullopt;
+}
+
+std::string defaultOutput(Command command) {
+  switch (command) {
+    case Command::Code128:
+      return "code128.png";
+    case Command::Pdf417:
+      return "pdf417.png";
+    case Command::Samples:
+      return "samples";
+    default:
+      return {};
+  }
+}
+
+}  // namespace
+
+Options parseOptions(const std::vector<std::string>& args) {
+  Options options;
+  if (args.empty()) throw UsageError{"no command given"};
+  const auto command = commandNamed(args[0]);
+  if (!command) throw UsageError{"unknown command '" + args[0] + "'"};
+  options.command = *command;
+  if (options.command == Command::Help || options.command == Command::Version) return options;
+  options.output = defaultOutput(options.command);
+
+  const bool symbol = options.command != Command::Samples;
+  std::vector<std::string> positional;
+  bool optionsEnded = false;
+  for (std::size_t i = 1; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    const auto value = [&]() -> const std::string& {
+      if (i + 1 >= args.size()) throw UsageError{arg + " needs a value"};
+      return args[++i];
+    };
+    if (optionsEnded || arg == "-" || arg.empty() || arg[0] != '-') {
+      positional.push_back(arg);
+    } else if (arg == "--") {
+      optionsEnded = true;
+    } else if (arg == "--help" || arg == "-h") {
+      options.command = Command::Help;
+      return options;
+    } else if (arg == "--bar-height" && options.command == Command::Code128) {
+      options.barHeight = parseNumber(arg, value());
+    } else if (arg == "--caption" && options.command == Command::Code128) {
+      options.caption = true;
+    } else if (arg == "--dpi") {
+      options.dpi = parseNumber(arg, value());
+      if (options.dpi < 1 || options.dpi > 14400) {
+        throw UsageError{"--dpi must lie between 1 and 14400"};
+      }
+    } else if (arg == "--trace" && symbol) {
+      options.tracePath = value();
+    } else if (arg == "-o" || arg == "--output") {
+      options.output = value();
+    } else {
+      throw UsageError{"unknown option '" + arg + "'"};
+    }
+  }
+
+  if (!symbol) {
+    if (!positional.empty()) throw UsageError{"samples takes no text"};
+    return options;
+  }
+  if (positional.size() != 1) {
+    throw UsageError{positional.empty() ? "no text given" : "give exactly one text"};
+  }
+  options.textFromStdin = positional[0] == "-" && !optionsEnded;
+  options.text = positional[0];
+  return options;
+}
+
+std::string helpText() {
+  return R"(Usage:
+  halvorin code128 [--bar-height H] [--caption] [--dpi N] [--trace FILE] [-o FILE] TEXT
+  halvorin pdf417 [--dpi N] [--trace FILE] [-o FILE] TEXT
+  halvorin samples [--dpi N] [-o DIR]
+  halvorin --help | --version
+
+Draws a barcode with the Halvorin library on its built-in picture box and saves it as PNG.
+
+  code128       Code 128 (code sets B and C); TEXT holds printable ASCII characters.
+  pdf417        PDF417, printed in the barcode font "Code PDF417".
+  samples       Draws sample barcodes of every symbology into DIR (default: samples).
+
+TEXT is UTF-8. "-" reads the text from standard input exactly as given (a trailing line
+break is part of the text); "--" ends the options, so a text may begin with a dash.
+
+Options:
+  --bar-height H  bar height in inches (times 72 gives pixels); default 1
+  --caption       print the text under the bars
+  --dpi N         screen resolution: the screen's twips per pixel become 1440 / N;
+                  default 96
+  --trace FILE    write every operation the library makes on the surface and the
+                  screen as JSON Lines ("-" for standard output)
+  -o FILE         the PNG to write (default code128.png or pdf417.png; "-" for
+                  standard output)
+
+Errors print "halvorin: error NUMBER (SOURCE): DESCRIPTION" and exit with status 1;
+a mistake in the command line exits with status 2.
+)";
+}
+
+}  // namespace halvorin::cli

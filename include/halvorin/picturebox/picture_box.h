@@ -1,0 +1,110 @@
+// The built-in drawing surface: a raster picture box, reached like any host's surface by member
+// name. It knows nothing of what is drawn on it.
+//
+// Members (names without regard to case; every other member raises 438, a wrong number of
+// arguments 450):
+//
+//   Width, Height (Double, twips)  The outer size. The box has no border, so all of it is
+//       drawing area. A read gives back exactly the value last written. The pixel buffer
+//       follows: pixels = twips / the standard screen's twips per pixel (read when the size is
+//       written), rounded to the nearest whole pixel, halves to even. Growing keeps the drawing
+//       at the top left and fills the new area with BackColor; shrinking crops. A negative or
+//       non-finite size raises 380; a side above kMaxSide pixels, or a buffer above kMaxPixels
+//       pixels, raises 7 "Out of memory"; both leave the box unchanged. A new box is 0 by 0.
+//   ScaleMode (Integer)  1 twips (the default) or 3 pixels; any other value raises 380. The
+//       unit of CurrentX, CurrentY, the Line coordinates and the TextWidth/TextHeight results.
+//       Changing it converts CurrentX and CurrentY into the new unit.
+//   BackColor, ForeColor (Long)  Colours are the host's colour numbers, 0x00BBGGRR (red in the
+//       low byte); pixels() and Picture::pixel give 0xRRGGBB. A value outside 0 to &HFFFFFF
+//       raises 380. BackColor defaults to white (&HFFFFFF) and writing it repaints the
+//       background (BackColor, then the Picture if any) over the whole drawing; ForeColor, the
+//       text colour, defaults to black (0).
+//   AutoRedraw (Boolean)  Stored (False by default) and otherwise ignored: the box has no
+//       window, so it always draws into the image that Image returns.
+//   Picture  Get: the stored picture, or Nothing. Put or putref: a Picture (from Image) or
+//       Nothing; any other object raises 380. The picture is the background: writing it
+//       repaints the background (BackColor, then the picture at the top left, clipped) and Cls
+//       restores it.
+//   Image (get)  A new Picture holding the drawing as it is now.
+//   Line(flags, x1, y1, x2, y2, colour)  Six arguments; the flags (Integer) are read and
+//       ignored, so every call draws a plain line (the box has no boxes or fills). A one-pixel
+//       pen in `colour` (a colour number as above; outside 0 to &HFFFFFF raises 5). Coordinates
+//       map to pixels by rounding to the nearest pixel, halves to even (in twips: the value
+//       divided by the twips per pixel first), and both end points are drawn: a line from
+//       (x, 5) to (x, 72) paints rows 5 to 72. The pixels drawn are those nearest the ideal line
+//       between the two end pixels, the same whichever end comes first. Everything outside the
+//       buffer is clipped, however large or negative the coordinates; a non-finite coordinate
+//       raises 6. Afterwards CurrentX and CurrentY are x2 and y2 exactly as passed.
+//   Cls  Repaints the background (BackColor, then the Picture); CurrentX = CurrentY = 0.
+//   CurrentX, CurrentY (Double)  The print position, in the scale unit; a read gives the value
+//       written. A non-finite value raises 380.
+//   Font  Get: a new FontObject describing the current font (changing it does not change the
+//       box). Put or putref: any object; its Name and Size are read by member name, and Bold if
+//       it has one; the font is then chosen as with FontName and FontSize together, and an
+//       unknown family or a refused size raises 380 and keeps the previous font.
+//   FontName (String)  A font family, found by name (without regard to case) through
+//       fontconfig, which also sees our own font folders (the source tree's and the installed
+//       one). A family that no font has raises 380 "Invalid property value" and keeps the
+//       previous font: fontconfig's silent substitute is never taken. A read gives the family
+//       name as the font spells it. The default font is "DejaVu Sans", 8 points, not bold.
+//   FontSize (Single, points)  A read gives the value written. A size that is not positive and
+//       finite, or is above kMaxFontPoints, raises 380. The pixel size follows the standard
+//       screen's twips per pixel (1440 / twips per pixel dots per inch) at each text operation;
+//       a text operation whose em would exceed kMaxEmPixels pixels raises 7.
+//   TextWidth(s), TextHeight(s)  In the current font and the scale unit (Single). Lines split at
+//       carriage return + line feed: the width of the widest line and the height of all lines,
+//       a line being the font's line height (its size metrics' height rounded to whole pixels).
+//       n line breaks make n + 1 lines, so an empty text is one line high and 0 wide.
+//   Print(s)  One text item, drawn in ForeColor from CurrentX, CurrentY (the top of the first
+//       line). Each carriage return + line feed starts the next line at the left edge (x = 0)
+//       one line height below. Afterwards the print position is the start of the line below
+//       the last one: CurrentX = 0, CurrentY = the first line's top + lines * line height.
+//
+// Text: characters are code points (surrogate pairs joined, a lone surrogate drawn as U+FFFD);
+// a carriage return or line feed that is not part of a pair is neither drawn nor advances. A
+// character the font lacks draws the font's missing-glyph shape. Glyphs are rendered without
+// anti-aliasing (every pixel is the text colour or untouched), placed on a baseline one
+// ascender (size metrics, rounded) below the line top, and advanced by their hinted advances
+// in whole pixels, without kerning.
+//
+// Threads: one box is used by one thread at a time; different boxes may draw on different
+// threads at once (each thread has its own FreeType library and face cache; font lookups are
+// shared behind a lock).
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "halvorin/picturebox/font_object.h"
+#include "halvorin/picturebox/picture.h"
+#include "halvorin/picturebox/png.h"
+#include "halvorin/runtime/dispatch_object.h"
+
+namespace halvorin::picturebox {
+
+// The size caps of the pixel buffer: per side, and in all.
+inline constexpr std::int64_t kMaxSide = 65535;
+inline constexpr std::int64_t kMaxPixels = std::int64_t{1} << 28;
+// The largest em, in pixels, that text is rendered at.
+inline constexpr double kMaxEmPixels = 16384.0;
+
+class PictureBox : public runtime::DispatchObject {
+ public:
+  PictureBox();
+  ~PictureBox() override;
+  PictureBox(const PictureBox&) = delete;
+  PictureBox& operator=(const PictureBox&) = delete;
+
+  int pixelWidth() const;
+  int pixelHeight() const;
+  // The drawing now (what Image gives).
+  std::shared_ptr<Picture> snapshot() const;
+  // What Picture holds (null for none).
+  std::shared_ptr<Picture> picture() const;
+
+ private:
+  struct State;
+  std::unique_ptr<State> state_;
+};
+
+}  // namespace halvorin::picturebox

@@ -1,0 +1,33 @@
+// PNG output of a picture, with its pixel density (the pHYs chunk, in pixels per metre, from
+// the dots per inch given).
+//
+// A picture whose every pixel is pure black (0x000000) or pure white (0xFFFFFF), as every
+// barcode is, is written as 1-bit greyscale; any other picture as 8-bit RGB. Both read back to
+// the same pixels.
+//
+// Failures raise runtime::Error: a picture with no pixels (a side of 0) or a density that is
+// not a positive finite number below about 54.5 million dpi raises 5; a stream that fails
+// raises 57 "Device I/O error"; savePng raises 76 "Path not found", 70 "Permission denied",
+// 61 "Disk full" or 75 "Path/File access error" as the file system answers.
+#pragma once
+
+#include <cstdint>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "halvorin/picturebox/picture.h"
+
+namespace halvorin::picturebox {
+
+void writePng(const Picture& picture, std::ostream& out, double dpiX, double dpiY);
+
+std::vector<std::uint8_t> encodePng(const Picture& picture, double dpiX, double dpiY);
+
+// Writes the whole file under a temporary name beside `path`, then renames it onto `path`, so
+// that a failure leaves neither a half-written file nor a changed old one (the temporary is
+// removed). The file is not synced to the disk: the rename is atomic against other programs,
+// not against a power failure.
+void savePng(const Picture& picture, const std::string& path, double dpiX, double dpiY);
+
+}  // namespace halvorin::picturebox

@@ -1,0 +1,15 @@
+// The entry of the PDF417 module: encode the text as a glyph string and print it on the caller's
+// surface in the barcode font "Code PDF417".
+#pragma once
+
+#include <string>
+
+#include "halvorin/runtime/variant.h"
+
+namespace halvorin::pdf417 {
+
+// zObj: the surface; BarText: the text, only read. A text the symbol cannot hold raises an
+// error (number &H80040201, source "PDF417") before the surface is touched.
+void DrawPDF417(runtime::ObjectRef& zObj, std::u16string& BarText);
+
+}  // namespace halvorin::pdf417

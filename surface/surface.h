@@ -1,0 +1,88 @@
+// The drawing-surface contract as a typed facade. Every operation is one late-bound call by
+// member name on the caller's object, so a surface that lacks a member fails (438) exactly at
+// the operation that needs it, and whatever was done before stays done.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+#include "halvorin/runtime/dispatch.h"
+
+namespace halvorin::surface {
+
+inline constexpr std::int32_t kBlack = 0x000000;
+inline constexpr std::int32_t kWhite = 0xFFFFFF;
+inline constexpr std::int16_t kScalePixels = 3;
+// The flags of every Line call the library makes.
+inline constexpr std::int16_t kLineFlags = 6;
+
+class Surface {
+ public:
+  // A null object is accepted here and raises 91 at the first operation.
+  explicit Surface(runtime::ObjectRef object) : object_(std::move(object)) {}
+
+  void setPicture(runtime::ObjectRef picture);  // by reference; empty for no picture
+  void setBackColor(std::int32_t colour);
+  void setAutoRedraw(bool on);
+  void setScaleMode(std::int16_t mode);
+  void setFont(runtime::ObjectRef font);
+  void setFontName(std::u16string_view name);
+  void setFontSize(std::int16_t points);
+
+  runtime::Variant height();
+  void setHeight(runtime::Variant twips);
+  runtime::Variant width();
+  void setWidth(runtime::Variant twips);
+  runtime::Variant currentX();
+  void setCurrentX(runtime::Variant x);
+  runtime::Variant currentY();
+  void setCurrentY(runtime::Variant y);
+
+  double textHeight(std::u16string_view text);
+  double textWidth(std::u16string_view text);
+  // A one-pixel line in the colour; the coordinates keep the types the caller gives them.
+  void line(runtime::Variant x1, runtime::Variant y1, runtime::Variant x2, runtime::Variant y2,
+            std::int32_t colour);
+  void cls();
+  runtime::ObjectRef image();
+  void print(std::u16string_view text);
+
+ private:
+  enum Member : std::size_t {
+    kPicture,
+    kBackColor,
+    kAutoRedraw,
+    kScaleMode,
+    kFont,
+    kFontName,
+    kFontSize,
+    kHeight,
+    kWidth,
+    kCurrentX,
+    kCurrentY,
+    kTextHeight,
+    kTextWidth,
+    kLine,
+    kCls,
+    kImage,
+    kPrint,
+    kMemberCount
+  };
+
+  // Resolves a member's id on first use (by name) and keeps it for the rest of the call, so a
+  // drawing loop does not look the name up once per module.
+  runtime::DispId id(Member member);
+  runtime::Variant invoke(Member member, runtime::Invoke kind, std::span<runtime::Variant> args);
+  void put(Member member, runtime::Variant value);
+
+  runtime::ObjectRef object_;
+  std::array<std::optional<runtime::DispId>, kMemberCount> ids_{};
+};
+
+// The screen's twips-per-pixel factors, fetched afresh from the screen object at each use.
+float twipsPerPixelX();
+float twipsPerPixelY();
+
+}  // namespace halvorin::surface
