@@ -12,6 +12,7 @@
 #include "cli/options.h"
 #include "cli/samples.h"
 #include "halvorin/picturebox/picture_box.h"
+#include "halvorin/picturebox/png.h"
 #include "halvorin/runtime/error.h"
 #include "halvorin/runtime/text.h"
 

@@ -5,6 +5,7 @@
 
 #include "cli/draw_symbol.h"
 #include "halvorin/picturebox/picture_box.h"
+#include "halvorin/picturebox/png.h"
 
 namespace halvorin::cli {
 namespace {

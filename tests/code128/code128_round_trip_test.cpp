@@ -1,0 +1,52 @@
+// What we draw on the picture box, read back by a real decoder.
+#include <gtest/gtest.h>
+
+#include "halvorin/component/quen_barcode.h"
+#include "halvorin/picturebox/picture_box.h"
+#include "halvorin/runtime/text.h"
+#include "support/decode.h"
+
+namespace halvorin {
+namespace {
+
+std::shared_ptr<picturebox::Picture> drawCode128(std::u16string text, bool caption) {
+  auto box = std::make_shared<picturebox::PictureBox>();
+  runtime::ObjectRef zObj = box;
+  double barHeight = 1;
+  component::quenBarcode().Code128(zObj, barHeight, text, caption);
+  return box->snapshot();
+}
+
+std::string allOfSetB() {
+  std::string s;
+  for (char c = ' '; c <= '~'; ++c) s.push_back(c);
+  return s;
+}
+
+std::string allDigitPairs() {
+  std::string s;
+  for (int i = 0; i < 100; ++i) s += std::to_string(i / 10) + std::to_string(i % 10);
+  return s;
+}
+
+class Code128RoundTrip : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(Code128RoundTrip, DecodesToTheSameText) {
+  const std::string& text = GetParam();
+  for (const bool caption : {false, true}) {
+    const auto picture = drawCode128(runtime::fromUtf8(text), caption);
+    const auto decoded = testing::decode(*picture, testing::Format::Code128);
+    ASSERT_TRUE(decoded) << "nothing decoded from '" << text << "', caption " << caption;
+    EXPECT_EQ(decoded->bytes, text) << "caption " << caption;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, Code128RoundTrip,
+    ::testing::Values("1234", "12345", "1", "0", "007", "1234567890123", "12345678901234",
+                      "AB", "ab", "Hello World", "HELLO world", "A12B", "ab12cd34ef", "x1y",
+                      "AB12345678cd", "  spaces  ", "!\"#$%&'()*+,-./:;<=>?@[\\]^_`{|}~",
+                      "99 bottles", "Z", "", allOfSetB(), allDigitPairs()));
+
+}  // namespace
+}  // namespace halvorin
