@@ -1,0 +1,79 @@
+// FreeType for one thread: its own library, the faces it opened (one per file and pixel size)
+// and the glyphs it rendered. An FT_Library must never be used by two threads at once, so each
+// thread gets an engine of its own and nothing of it is shared.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <tuple>
+#include <unordered_map>
+#include <vector>
+
+#include "picturebox/font_catalog.h"
+
+namespace halvorin::picturebox {
+
+// One rendered glyph: 1 bit per pixel, most significant bit first, rows `pitch` bytes apart.
+struct Glyph {
+  std::int64_t advance = 0;  // hinted, whole pixels
+  int left = 0;              // from the pen to the bitmap's left column
+  int top = 0;               // from the baseline up to the bitmap's top row
+  int width = 0;
+  int rows = 0;
+  int pitch = 0;
+  std::vector<std::uint8_t> bits;
+
+  bool inked(int row, int column) const {
+    return (bits[static_cast<std::size_t>(row * pitch + column / 8)] & (0x80u >> (column % 8))) !=
+           0;
+  }
+};
+
+// A face at one pixel size, with the glyphs rendered so far.
+class SizedFont {
+ public:
+  SizedFont(void* face, int ascender, int lineHeight) noexcept
+      : face_(face), ascender_(ascender), lineHeight_(lineHeight) {}
+  ~SizedFont();
+  SizedFont(const SizedFont&) = delete;
+  SizedFont& operator=(const SizedFont&) = delete;
+
+  int ascender() const noexcept { return ascender_; }
+  int lineHeight() const noexcept { return lineHeight_; }
+  // Rendered without anti-aliasing; a character the face lacks gives its missing glyph.
+  const Glyph& glyph(char32_t character);
+  std::size_t cachedBytes() const noexcept { return cachedBytes_; }
+
+ private:
+  void* face_;  // FT_Face, kept out of this header
+  int ascender_;
+  int lineHeight_;
+  std::unordered_map<char32_t, Glyph> glyphs_;
+  std::size_t cachedBytes_ = 0;
+};
+
+class FontEngine {
+ public:
+  // The engine of the calling thread.
+  static FontEngine& thisThread();
+
+  FontEngine();
+  ~FontEngine();
+  FontEngine(const FontEngine&) = delete;
+  FontEngine& operator=(const FontEngine&) = delete;
+
+  // The face at a pixel size given in 1/64 pixel per em, horizontally and vertically. A file
+  // FreeType cannot open or scale raises 380. The reference stays valid until the next call.
+  SizedFont& font(const FontFace& face, std::int64_t emX64, std::int64_t emY64);
+
+ private:
+  using Key = std::tuple<std::string, int, std::int64_t, std::int64_t>;
+  void trimCaches();
+
+  void* library_;  // FT_Library
+  std::map<Key, std::unique_ptr<SizedFont>> fonts_;
+};
+
+}  // namespace halvorin::picturebox

@@ -1,0 +1,30 @@
+#include "halvorin/picturebox/picture.h"
+
+#include "halvorin/runtime/error.h"
+
+namespace halvorin::picturebox {
+namespace {
+
+enum : runtime::DispId { kWidth = 1, kHeight = 2 };
+
+}  // namespace
+
+Picture::Picture(int width, int height, std::vector<std::uint32_t> pixels)
+    : width_(width), height_(height), pixels_(std::move(pixels)) {
+  if (width < 0 || height < 0 ||
+      pixels_.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height)) {
+    runtime::raise(runtime::RuntimeError::InvalidProcedureCall);
+  }
+  addProperty(u"Width", kWidth, [this] { return runtime::Variant(std::int32_t{width_}); });
+  addProperty(u"Height", kHeight, [this] { return runtime::Variant(std::int32_t{height_}); });
+}
+
+std::uint32_t Picture::pixel(int x, int y) const {
+  if (x < 0 || y < 0 || x >= width_ || y >= height_) {
+    runtime::raise(runtime::RuntimeError::SubscriptOutOfRange);
+  }
+  return pixels_[static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) +
+                 static_cast<std::size_t>(x)];
+}
+
+}  // namespace halvorin::picturebox

@@ -1,0 +1,336 @@
+#include "halvorin/picturebox/picture_box.h"
+
+#include <algorithm>
+#include <cmath>
+#include <new>
+
+#include "halvorin/runtime/error.h"
+#include "halvorin/runtime/recording_object.h"
+#include "halvorin/runtime/screen.h"
+#include "picturebox/colour.h"
+#include "picturebox/font_catalog.h"
+#include "picturebox/font_engine.h"
+#include "picturebox/line_drawing.h"
+#include "picturebox/raster.h"
+#include "picturebox/text_drawing.h"
+#include "picturebox/text_lines.h"
+
+namespace halvorin::picturebox {
+namespace {
+
+using runtime::RuntimeError;
+using runtime::Variant;
+
+enum : runtime::DispId {
+  kWidth = 1,
+  kHeight,
+  kScaleMode,
+  kBackColor,
+  kForeColor,
+  kAutoRedraw,
+  kPicture,
+  kImage,
+  kLine,
+  kCls,
+  kCurrentX,
+  kCurrentY,
+  kFont,
+  kFontName,
+  kFontSize,
+  kTextWidth,
+  kTextHeight,
+  kPrint,
+};
+
+constexpr std::int16_t kScaleTwips = 1;
+constexpr std::int16_t kScalePixels = 3;
+
+constexpr std::u16string_view kDefaultFamily = u"DejaVu Sans";
+constexpr float kDefaultPoints = 8.0f;
+
+// Far enough out that no text drawn from there reaches the raster, and near enough that pen
+// arithmetic cannot overflow.
+constexpr double kFarPixel = 4.0e18;
+
+[[noreturn]] void invalidValue() { runtime::raise(RuntimeError::InvalidPropertyValue); }
+
+std::int32_t colourArgument(const Variant& value, RuntimeError refusal) {
+  const std::int32_t colour = value.toLong();
+  if (!isColourNumber(colour)) runtime::raise(refusal);
+  return colour;
+}
+
+double finiteProperty(const Variant& value) {
+  const double v = value.toDouble();
+  if (!std::isfinite(v)) invalidValue();
+  return v;
+}
+
+// The pixel a print position falls in, held where pen arithmetic stays in range.
+std::int64_t pixelPosition(double pixels) {
+  return static_cast<std::int64_t>(std::clamp(std::nearbyint(pixels), -kFarPixel, kFarPixel));
+}
+
+// Our Picture behind a late-bound reference, looking through recording wrappers.
+std::shared_ptr<Picture> asPicture(runtime::ObjectRef object) {
+  while (object) {
+    if (auto picture = std::dynamic_pointer_cast<Picture>(object)) return picture;
+    const auto* wrapper = dynamic_cast<const runtime::RecordingObject*>(object.get());
+    if (!wrapper) break;
+    object = wrapper->inner();
+  }
+  invalidValue();
+}
+
+// The face of a family, checked to load, or 380.
+std::shared_ptr<const FontFace> findFace(std::u16string_view family, bool bold) {
+  std::shared_ptr<const FontFace> face = findFontFamily(family, bold);
+  if (!face) invalidValue();
+  constexpr std::int64_t kProbeEm = 16 * 64;
+  FontEngine::thisThread().font(*face, kProbeEm, kProbeEm);  // raises 380 for a broken file
+  return face;
+}
+
+}  // namespace
+
+struct PictureBox::State {
+  double widthTwips = 0;
+  double heightTwips = 0;
+  std::int16_t scaleMode = kScaleTwips;
+  std::int32_t backColor = kWhite;
+  std::int32_t foreColor = kBlack;
+  bool autoRedraw = false;
+  std::shared_ptr<Picture> picture;
+  double currentX = 0;
+  double currentY = 0;
+  std::shared_ptr<const FontFace> face;  // found on first use: the default costs a lookup
+  float fontPoints = kDefaultPoints;
+  Raster raster;
+
+  static float twipsPerPixelX() { return runtime::standardScreen().twipsPerPixelX(); }
+  static float twipsPerPixelY() { return runtime::standardScreen().twipsPerPixelY(); }
+
+  double toPixelsX(double v) const { return scaleMode == kScalePixels ? v : v / twipsPerPixelX(); }
+  double toPixelsY(double v) const { return scaleMode == kScalePixels ? v : v / twipsPerPixelY(); }
+  double fromPixelsX(double v) const {
+    return scaleMode == kScalePixels ? v : v * twipsPerPixelX();
+  }
+  double fromPixelsY(double v) const {
+    return scaleMode == kScalePixels ? v : v * twipsPerPixelY();
+  }
+
+  const FontFace& currentFace() {
+    if (!face) face = findFace(kDefaultFamily, false);
+    return *face;
+  }
+
+  void repaintBackground() {
+    raster.fill(pixelFromColour(backColor));
+    if (picture) raster.paste(*picture);
+  }
+
+  // Resizes to the given size in twips; the box stays as it was on any failure.
+  void resize(double widthTw, double heightTw) {
+    const auto pixels = [](double twips, float twipsPerPixel) {
+      if (!std::isfinite(twips) || twips < 0) invalidValue();
+      const double exact = twips / twipsPerPixel;
+      if (!(exact < static_cast<double>(kMaxSide) + 1)) runtime::raise(RuntimeError::OutOfMemory);
+      const auto rounded = static_cast<std::int64_t>(std::nearbyint(exact));
+      if (rounded > kMaxSide) runtime::raise(RuntimeError::OutOfMemory);
+      return rounded;
+    };
+    const std::int64_t w = pixels(widthTw, twipsPerPixelX());
+    const std::int64_t h = pixels(heightTw, twipsPerPixelY());
+    if (w * h > kMaxPixels) runtime::raise(RuntimeError::OutOfMemory);
+    if (w != raster.width() || h != raster.height()) {
+      try {
+        raster.resize(static_cast<int>(w), static_cast<int>(h), pixelFromColour(backColor));
+      } catch (const std::bad_alloc&) {
+        runtime::raise(RuntimeError::OutOfMemory);
+      }
+    }
+    widthTwips = widthTw;
+    heightTwips = heightTw;
+  }
+
+  void setScaleMode(std::int16_t mode) {
+    if (mode != kScaleTwips && mode != kScalePixels) invalidValue();
+    if (mode == scaleMode) return;
+    // The print position stays where it is on the raster, expressed in the new unit.
+    const double x = toPixelsX(currentX);
+    const double y = toPixelsY(currentY);
+    scaleMode = mode;
+    currentX = fromPixelsX(x);
+    currentY = fromPixelsY(y);
+  }
+
+  void setFont(std::u16string_view family, float points, bool bold) {
+    if (!isValidFontSize(points)) invalidValue();
+    face = findFace(family, bold);
+    fontPoints = points;
+  }
+
+  void setFontFromObject(const runtime::ObjectRef& font) {
+    const std::u16string name = runtime::getProperty(font, u"Name").toString();
+    const float points = runtime::getProperty(font, u"Size").toSingle();
+    bool bold = false;
+    try {
+      bold = runtime::getProperty(font, u"Bold").toBoolean();
+    } catch (const runtime::Error& error) {
+      // A font object without a Bold member describes a regular face.
+      if (error.number() != static_cast<std::int32_t>(RuntimeError::NoSuchMember)) throw;
+    }
+    setFont(name, points, bold);
+  }
+
+  void setPicture(const Variant& value) {
+    runtime::ObjectRef object = value.toObject();
+    picture = object ? asPicture(std::move(object)) : nullptr;
+    repaintBackground();
+  }
+
+  void line(std::span<Variant> args) {
+    expectArguments(args, 6);
+    static_cast<void>(args[0].toInteger());  // every flag value draws a plain line
+    const double x1 = args[1].toDouble();
+    const double y1 = args[2].toDouble();
+    const double x2 = args[3].toDouble();
+    const double y2 = args[4].toDouble();
+    const std::int32_t colour = colourArgument(args[5], RuntimeError::InvalidProcedureCall);
+    drawLine(raster, toPixelsX(x1), toPixelsY(y1), toPixelsX(x2), toPixelsY(y2),
+             pixelFromColour(colour));
+    currentX = x2;
+    currentY = y2;
+  }
+
+  void cls() {
+    repaintBackground();
+    currentX = 0;
+    currentY = 0;
+  }
+
+  float textWidth(std::u16string_view text) {
+    SizedFont& font = sizedFont(currentFace(), fontPoints);
+    std::int64_t widest = 0;
+    for (const std::u32string& l : splitLines(text)) widest = std::max(widest, lineWidth(font, l));
+    return static_cast<float>(fromPixelsX(static_cast<double>(widest)));
+  }
+
+  float textHeight(std::u16string_view text) {
+    SizedFont& font = sizedFont(currentFace(), fontPoints);
+    const auto lines = static_cast<double>(splitLines(text).size());
+    return static_cast<float>(fromPixelsY(lines * font.lineHeight()));
+  }
+
+  void print(std::u16string_view text) {
+    SizedFont& font = sizedFont(currentFace(), fontPoints);
+    const std::vector<std::u32string> lines = splitLines(text);
+    const std::uint32_t ink = pixelFromColour(foreColor);
+    const std::int64_t left = pixelPosition(toPixelsX(currentX));
+    const std::int64_t top = pixelPosition(toPixelsY(currentY));
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+      // Lines after a break start at the left edge, one line height apart from the first.
+      const std::int64_t x = i == 0 ? left : 0;
+      const std::int64_t y = top + static_cast<std::int64_t>(i) * font.lineHeight();
+      drawTextLine(raster, font, lines[i], x, y, ink);
+    }
+    currentX = 0;
+    currentY += fromPixelsY(static_cast<double>(lines.size()) * font.lineHeight());
+  }
+
+  std::shared_ptr<Picture> snapshot() const {
+    return std::make_shared<Picture>(raster.width(), raster.height(), raster.pixels());
+  }
+};
+
+PictureBox::PictureBox() : state_(std::make_unique<State>()) {
+  State& s = *state_;
+  addProperty(
+      u"Width", kWidth, [&s] { return Variant(s.widthTwips); },
+      [&s](const Variant& v) { s.resize(v.toDouble(), s.heightTwips); });
+  addProperty(
+      u"Height", kHeight, [&s] { return Variant(s.heightTwips); },
+      [&s](const Variant& v) { s.resize(s.widthTwips, v.toDouble()); });
+  addProperty(
+      u"ScaleMode", kScaleMode, [&s] { return Variant(s.scaleMode); },
+      [&s](const Variant& v) { s.setScaleMode(v.toInteger()); });
+  addProperty(
+      u"BackColor", kBackColor, [&s] { return Variant(s.backColor); },
+      [&s](const Variant& v) {
+        s.backColor = colourArgument(v, RuntimeError::InvalidPropertyValue);
+        s.repaintBackground();
+      });
+  addProperty(
+      u"ForeColor", kForeColor, [&s] { return Variant(s.foreColor); },
+      [&s](const Variant& v) {
+        s.foreColor = colourArgument(v, RuntimeError::InvalidPropertyValue);
+      });
+  addProperty(
+      u"AutoRedraw", kAutoRedraw, [&s] { return Variant(s.autoRedraw); },
+      [&s](const Variant& v) { s.autoRedraw = v.toBoolean(); });
+  const Setter setPicture = [&s](const Variant& v) { s.setPicture(v); };
+  addProperty(
+      u"Picture", kPicture,
+      [&s] { return s.picture ? Variant(runtime::ObjectRef(s.picture)) : Variant::nothing(); },
+      setPicture, setPicture);
+  addProperty(u"Image", kImage, [&s] { return Variant(runtime::ObjectRef(s.snapshot())); });
+  addMethod(u"Line", kLine, [&s](std::span<Variant> args) {
+    s.line(args);
+    return Variant();
+  });
+  addMethod(u"Cls", kCls, [&s](std::span<Variant> args) {
+    expectArguments(args, 0);
+    s.cls();
+    return Variant();
+  });
+  addProperty(
+      u"CurrentX", kCurrentX, [&s] { return Variant(s.currentX); },
+      [&s](const Variant& v) { s.currentX = finiteProperty(v); });
+  addProperty(
+      u"CurrentY", kCurrentY, [&s] { return Variant(s.currentY); },
+      [&s](const Variant& v) { s.currentY = finiteProperty(v); });
+  const Setter setFont = [&s](const Variant& v) { s.setFontFromObject(v.toObject()); };
+  addProperty(
+      u"Font", kFont,
+      [&s] {
+        const FontFace& face = s.currentFace();
+        return Variant(
+            runtime::ObjectRef(std::make_shared<FontObject>(face.family, s.fontPoints, face.bold)));
+      },
+      setFont, setFont);
+  addProperty(
+      u"FontName", kFontName, [&s] { return Variant(s.currentFace().family); },
+      [&s](const Variant& v) {
+        const bool bold = s.face && s.face->bold;
+        s.setFont(v.toString(), s.fontPoints, bold);
+      });
+  addProperty(
+      u"FontSize", kFontSize, [&s] { return Variant(s.fontPoints); },
+      [&s](const Variant& v) {
+        const float points = v.toSingle();
+        if (!isValidFontSize(points)) invalidValue();
+        s.fontPoints = points;
+      });
+  addMethod(u"TextWidth", kTextWidth, [&s](std::span<Variant> args) {
+    expectArguments(args, 1);
+    return Variant(s.textWidth(args[0].toString()));
+  });
+  addMethod(u"TextHeight", kTextHeight, [&s](std::span<Variant> args) {
+    expectArguments(args, 1);
+    return Variant(s.textHeight(args[0].toString()));
+  });
+  addMethod(u"Print", kPrint, [&s](std::span<Variant> args) {
+    expectArguments(args, 1);
+    s.print(args[0].toString());
+    return Variant();
+  });
+}
+
+PictureBox::~PictureBox() = default;
+
+int PictureBox::pixelWidth() const { return state_->raster.width(); }
+int PictureBox::pixelHeight() const { return state_->raster.height(); }
+std::shared_ptr<Picture> PictureBox::snapshot() const { return state_->snapshot(); }
+std::shared_ptr<Picture> PictureBox::picture() const { return state_->picture; }
+
+}  // namespace halvorin::picturebox
