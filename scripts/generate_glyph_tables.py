@@ -91,7 +91,7 @@ def ec_coefficients_source():
         out.append("};\n")
     out.append("// clang-format on\n\n}  // namespace\n\n")
     out.append("const std::array<std::span<const std::int16_t>, 9> EcCoefficients = {\n")
-    out.append("".join(f"    kLevel{level},\n" for level in range(LEVELS)))
+    out.append("    " + " ".join(f"kLevel{level}," for level in range(LEVELS)) + "\n")
     out.append("};\n\n}  // namespace halvorin::pdf417\n")
     return "".join(out)
 
