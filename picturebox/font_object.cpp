@@ -18,6 +18,23 @@ bool isValidFontSize(float points) noexcept {
 FontObject::FontObject(std::u16string name, float size, bool bold)
     : name_(std::move(name)), size_(8.0f), bold_(bold) {
   setSize(size);
+  addMembers();
+}
+
+FontObject::FontObject(const FontObject& other)
+    : runtime::DispatchObject(), name_(other.name_), size_(other.size_), bold_(other.bold_) {
+  addMembers();
+}
+
+FontObject& FontObject::operator=(const FontObject& other) {
+  // Only the description: the member table stays bound to this object.
+  name_ = other.name_;
+  size_ = other.size_;
+  bold_ = other.bold_;
+  return *this;
+}
+
+void FontObject::addMembers() {
   addProperty(
       u"Name", kName, [this] { return runtime::Variant(name_); },
       [this](const runtime::Variant& v) { setName(v.toString()); });

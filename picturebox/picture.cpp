@@ -15,6 +15,18 @@ Picture::Picture(int width, int height, std::vector<std::uint32_t> pixels)
       pixels_.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height)) {
     runtime::raise(runtime::RuntimeError::InvalidProcedureCall);
   }
+  addMembers();
+}
+
+Picture::Picture(const Picture& other)
+    : runtime::DispatchObject(),
+      width_(other.width_),
+      height_(other.height_),
+      pixels_(other.pixels_) {
+  addMembers();
+}
+
+void Picture::addMembers() {
   addProperty(u"Width", kWidth, [this] { return runtime::Variant(std::int32_t{width_}); });
   addProperty(u"Height", kHeight, [this] { return runtime::Variant(std::int32_t{height_}); });
 }

@@ -143,5 +143,14 @@ TEST(FontObject, RefusesSizesNoFontCanTake) {
   EXPECT_EQ(runtime::getProperty(object, u"Size"), Variant(14.0f));
 }
 
+TEST(FontObject, ACopyAnswersForItself) {
+  auto original = std::make_unique<FontObject>(u"DejaVu Serif", 12.0f, true);
+  const runtime::ObjectRef copy = std::make_shared<FontObject>(*original);
+  original->setName(u"Changed");
+  original.reset();
+  EXPECT_EQ(runtime::getProperty(copy, u"Name"), Variant(u"DejaVu Serif"));
+  EXPECT_EQ(runtime::getProperty(copy, u"Bold"), Variant(true));
+}
+
 }  // namespace
 }  // namespace halvorin::picturebox::testing

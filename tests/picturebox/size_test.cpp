@@ -96,6 +96,17 @@ TEST(Size, RefusedSizesLeaveTheBoxUnchanged) {
   }
 }
 
+TEST(Size, BothSidesFollowTheFactorsOfTheMomentEitherIsWritten) {
+  Box box;
+  box.put(u"Height", 150.0);
+  EXPECT_EQ(box.box().pixelHeight(), 10);
+  const ScreenFactors factors(7.5f, 7.5f);
+  box.put(u"Width", 150.0);
+  EXPECT_EQ(box.box().pixelWidth(), 20);
+  EXPECT_EQ(box.box().pixelHeight(), 20);
+  EXPECT_EQ(box.get(u"Height"), Variant(150.0));
+}
+
 TEST(Size, TheLargestSideIsAccepted) {
   Box box;
   box.put(u"Width", 65535.0 * 15);

@@ -92,6 +92,13 @@ TEST(Image, IsASnapshotThatLaterDrawingLeavesAlone) {
   EXPECT_EQ(runtime::getProperty(image, u"Height"), Variant(std::int32_t{1}));
 }
 
+TEST(Image, ACopiedPictureAnswersForItself) {
+  auto original = std::make_unique<Picture>(2, 1, std::vector<std::uint32_t>{0, 0});
+  const runtime::ObjectRef copy = std::make_shared<Picture>(*original);
+  original.reset();
+  EXPECT_EQ(runtime::getProperty(copy, u"Width"), Variant(std::int32_t{2}));
+}
+
 TEST(Picture, IsTheBackgroundThatClsRestores) {
   Box box;
   EXPECT_EQ(box.get(u"Picture"), Variant::nothing());

@@ -17,6 +17,9 @@ namespace halvorin::picturebox {
 class FontObject : public runtime::DispatchObject {
  public:
   explicit FontObject(std::u16string name = u"DejaVu Sans", float size = 8.0f, bool bold = false);
+  // Copies describe the same font and answer their own late-bound calls.
+  FontObject(const FontObject& other);
+  FontObject& operator=(const FontObject& other);
 
   const std::u16string& name() const noexcept { return name_; }
   float size() const noexcept { return size_; }
@@ -27,6 +30,8 @@ class FontObject : public runtime::DispatchObject {
   void setBold(bool bold) noexcept { bold_ = bold; }
 
  private:
+  void addMembers();
+
   std::u16string name_;
   float size_;
   bool bold_;

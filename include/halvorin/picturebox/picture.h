@@ -17,6 +17,9 @@ class Picture : public runtime::DispatchObject {
   // `pixels` must hold exactly width * height entries, and both sides must be 0 or more;
   // anything else raises 5.
   Picture(int width, int height, std::vector<std::uint32_t> pixels);
+  // A copy answers its own late-bound calls; an immutable picture is never assigned to.
+  Picture(const Picture& other);
+  Picture& operator=(const Picture&) = delete;
 
   int width() const noexcept { return width_; }
   int height() const noexcept { return height_; }
@@ -25,6 +28,8 @@ class Picture : public runtime::DispatchObject {
   const std::vector<std::uint32_t>& pixels() const noexcept { return pixels_; }
 
  private:
+  void addMembers();
+
   int width_;
   int height_;
   std::vector<std::uint32_t> pixels_;

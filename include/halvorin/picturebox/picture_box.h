@@ -6,11 +6,12 @@
 //
 //   Width, Height (Double, twips)  The outer size. The box has no border, so all of it is
 //       drawing area. A read gives back exactly the value last written. The pixel buffer
-//       follows: pixels = twips / the standard screen's twips per pixel (read when the size is
-//       written), rounded to the nearest whole pixel, halves to even. Growing keeps the drawing
-//       at the top left and fills the new area with BackColor; shrinking crops. A negative or
-//       non-finite size raises 380; a side above kMaxSide pixels, or a buffer above kMaxPixels
-//       pixels, raises 7 "Out of memory"; both leave the box unchanged. A new box is 0 by 0.
+//       follows: pixels = twips / the standard screen's twips per pixel, rounded to the nearest
+//       whole pixel, halves to even; both sides are worked out afresh, with the factors of the
+//       moment, whenever either is written. Growing keeps the drawing at the top left and fills
+//       the new area with BackColor; shrinking crops. A negative or non-finite size raises 380;
+//       a side above kMaxSide pixels, or a buffer above kMaxPixels pixels, raises 7 "Out of
+//       memory"; both leave the box unchanged. A new box is 0 by 0.
 //   ScaleMode (Integer)  1 twips (the default) or 3 pixels; any other value raises 380. The
 //       unit of CurrentX, CurrentY, the Line coordinates and the TextWidth/TextHeight results.
 //       Changing it converts CurrentX and CurrentY into the new unit.
@@ -32,9 +33,12 @@
 //       map to pixels by rounding to the nearest pixel, halves to even (in twips: the value
 //       divided by the twips per pixel first), and both end points are drawn: a line from
 //       (x, 5) to (x, 72) paints rows 5 to 72. The pixels drawn are those nearest the ideal line
-//       between the two end pixels, the same whichever end comes first. Everything outside the
-//       buffer is clipped, however large or negative the coordinates; a non-finite coordinate
-//       raises 6. Afterwards CurrentX and CurrentY are x2 and y2 exactly as passed.
+//       between the two end pixels (an exact tie takes the pixel further down or right), the
+//       same whichever end comes first. Everything outside the buffer is clipped, however large
+//       or negative the coordinates: horizontal and vertical lines exactly at any distance, a
+//       slanted line with an end beyond 2^29 pixels after clipping in floating point. A
+//       non-finite coordinate raises 6 and draws nothing. Afterwards CurrentX and CurrentY are
+//       x2 and y2 exactly as passed.
 //   Cls  Repaints the background (BackColor, then the Picture); CurrentX = CurrentY = 0.
 //   CurrentX, CurrentY (Double)  The print position, in the scale unit; a read gives the value
 //       written. A non-finite value raises 380.
@@ -57,8 +61,9 @@
 //       n line breaks make n + 1 lines, so an empty text is one line high and 0 wide.
 //   Print(s)  One text item, drawn in ForeColor from CurrentX, CurrentY (the top of the first
 //       line). Each carriage return + line feed starts the next line at the left edge (x = 0)
-//       one line height below. Afterwards the print position is the start of the line below
-//       the last one: CurrentX = 0, CurrentY = the first line's top + lines * line height.
+//       one line height below. The first line's top is CurrentY rounded to the nearest pixel
+//       (halves to even), as Line rounds. Afterwards the print position is the start of the
+//       line below the last one: CurrentX = 0, CurrentY = CurrentY + lines * line height.
 //
 // Text: characters are code points (surrogate pairs joined, a lone surrogate drawn as U+FFFD);
 // a carriage return or line feed that is not part of a pair is neither drawn nor advances. A
