@@ -10,7 +10,9 @@
 namespace halvorin::picturebox {
 namespace {
 
-// Bounds of one thread's caches; past either, everything is dropped and rebuilt on demand.
+// Bounds of one thread's caches. Past either, all faces are dropped (and reopened on demand)
+// when the next face is opened; a face whose glyphs alone reach the byte bound renders further
+// glyphs afresh each time instead of keeping them.
 constexpr std::size_t kMaxSizedFonts = 32;
 constexpr std::size_t kMaxGlyphBytes = std::size_t{64} << 20;
 
@@ -80,7 +82,12 @@ const Glyph& SizedFont::glyph(char32_t character) {
     glyph.top = slot->bitmap_top;
     copyBitmap(slot->bitmap, glyph);
   }
-  cachedBytes_ += glyph.bits.size() + sizeof(Glyph);
+  const std::size_t bytes = glyph.bits.size() + sizeof(Glyph);
+  if (cachedBytes_ + bytes > kMaxGlyphBytes) {
+    uncached_ = std::move(glyph);
+    return uncached_;
+  }
+  cachedBytes_ += bytes;
   return glyphs_.emplace(character, std::move(glyph)).first->second;
 }
 

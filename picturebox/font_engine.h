@@ -42,7 +42,8 @@ class SizedFont {
 
   int ascender() const noexcept { return ascender_; }
   int lineHeight() const noexcept { return lineHeight_; }
-  // Rendered without anti-aliasing; a character the face lacks gives its missing glyph.
+  // Rendered without anti-aliasing; a character the face lacks gives its missing glyph. The
+  // reference stays valid until the next call (glyphs past the cache's budget are not kept).
   const Glyph& glyph(char32_t character);
   std::size_t cachedBytes() const noexcept { return cachedBytes_; }
 
@@ -52,6 +53,7 @@ class SizedFont {
   int lineHeight_;
   std::unordered_map<char32_t, Glyph> glyphs_;
   std::size_t cachedBytes_ = 0;
+  Glyph uncached_;
 };
 
 class FontEngine {
