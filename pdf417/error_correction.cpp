@@ -14,22 +14,32 @@ Codewords errorCorrectionCodewords(std::span<const Codeword> codewords, std::int
   const std::span<const std::int16_t> a = EcCoefficients[static_cast<std::size_t>(level)];
   const std::size_t k = a.size();
 
-  // The division register of the generator polynomial; every value stays below 929, so the
-  // products stay far inside 32 bits.
-  std::vector<int> EcCodewords(k, 0);
+  // Subtracting t * a_j is adding t * (929 - a_j): one product and one reduction per step. All
+  // values stay below 929, so the sums stay far inside 32 bits.
+  constexpr auto modulus = static_cast<std::uint32_t>(kModulus);
+  std::vector<std::uint32_t> negated(k);
+  for (std::size_t j = 0; j < k; ++j) {
+    negated[j] = (modulus - static_cast<std::uint32_t>(a[j])) % modulus;
+  }
+
+  // The division register of the generator polynomial. Each step shifts it up by one place, so
+  // it is written to a second register (swapped in afterwards), which lets the loop vectorise.
+  std::vector<std::uint32_t> EcCodewords(k, 0);
+  std::vector<std::uint32_t> next(k, 0);
   for (Codeword d : codewords) {
-    const int t = (d + EcCodewords[k - 1]) % kModulus;
-    for (std::size_t j = k - 1; j > 0; --j) {
-      EcCodewords[j] = (EcCodewords[j - 1] + kModulus - t * a[j] % kModulus) % kModulus;
+    const std::uint32_t t = (d + EcCodewords[k - 1]) % modulus;
+    next[0] = t * negated[0] % modulus;
+    for (std::size_t j = 1; j < k; ++j) {
+      next[j] = (EcCodewords[j - 1] + t * negated[j]) % modulus;
     }
-    EcCodewords[0] = (kModulus - t * a[0] % kModulus) % kModulus;
+    EcCodewords.swap(next);
   }
 
   Codewords result;
   result.reserve(k);
   for (std::size_t j = k; j-- > 0;) {
-    const int value = EcCodewords[j];
-    result.push_back(static_cast<Codeword>(value == 0 ? 0 : kModulus - value));
+    const std::uint32_t value = EcCodewords[j];
+    result.push_back(static_cast<Codeword>(value == 0 ? 0 : modulus - value));
   }
   return result;
 }
