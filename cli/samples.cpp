@@ -38,8 +38,8 @@ int writeSamples(const std::string& folder, double dpi, std::ostream& progress) 
     const auto picture = drawSymbol(sample.request);
     const std::string path = (std::filesystem::path(folder) / sample.file).string();
     picturebox::savePng(*picture, path, dpi, dpi);
-    progress << "halvorin: wrote " << path << " (" << picture->width() << " x "
-             << picture->height() << " pixels)\n";
+    progress << "halvorin: wrote " << path << " (" << picture->width() << " x " << picture->height()
+             << " pixels)\n";
     ++written;
   }
   return written;

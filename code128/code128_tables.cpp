@@ -7,7 +7,8 @@ namespace {
 
 // Characters 32 to 126: a character's set-B value is its position here.
 constexpr std::u16string_view kCharSetB =
-    u" !\"#$%&'()*+,-./0123456789:;<=>?@ABCDEFGHIJKLMNOPQRSTUVWXYZ[\\]^_`abcdefghijklmnopqrstuvwxyz{|}~";
+    u" !\"#$%&'()*+,-./"
+    u"0123456789:;<=>?@ABCDEFGHIJKLMNOPQRSTUVWXYZ[\\]^_`abcdefghijklmnopqrstuvwxyz{|}~";
 static_assert(kCharSetB.size() == 95);
 
 // The 11-module patterns of values 0 to 105 (three bars and three spaces each), then the stop

@@ -49,8 +49,8 @@ void DrawCode128Bars(Code128State& state, surface::Surface& surface) {
 
 }  // namespace
 
-void DrawCode128(runtime::ObjectRef& zObj, double& zBarH, std::u16string& BarText,
-                 bool HasCaption, runtime::ObjectRef& zFont) {
+void DrawCode128(runtime::ObjectRef& zObj, double& zBarH, std::u16string& BarText, bool HasCaption,
+                 runtime::ObjectRef& zFont) {
   Code128State& state = moduleState();
   state.Surface = zObj;  // releases the previous call's surface
   state.CaptionText = BarText;

@@ -1,7 +1,7 @@
 #include "halvorin/component/quen_barcode.h"
 
 #include "code128/draw_code128.h"
-
+#include "pdf417/draw_pdf417.h"
 
 namespace halvorin::component {
 
@@ -12,5 +12,9 @@ runtime::Variant quenBarcode::Code128(runtime::ObjectRef& zObj, double& zBarH,
   return {};
 }
 
+runtime::Variant quenBarcode::pdf417(runtime::ObjectRef& zObj, std::u16string& BarText) {
+  pdf417::DrawPDF417(zObj, BarText);
+  return {};
+}
 
 }  // namespace halvorin::component

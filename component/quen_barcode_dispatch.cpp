@@ -42,6 +42,12 @@ quenBarcodeDispatch::quenBarcodeDispatch() {
     std::u16string BarText = a.text(2);
     return object_.Code128(zObj, zBarH, BarText, a.flag(3, false));
   });
+  addMethod(u"pdf417", kPdf417Id, [this](std::span<Variant> args) {
+    const Arguments a(args, 2, 2);
+    runtime::ObjectRef zObj = a.object(0);
+    std::u16string BarText = a.text(1);
+    return object_.pdf417(zObj, BarText);
+  });
 }
 
 runtime::ObjectRef createQuenBarcode() { return std::make_shared<quenBarcodeDispatch>(); }

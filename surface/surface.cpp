@@ -10,9 +10,9 @@ using runtime::Invoke;
 using runtime::Variant;
 
 constexpr std::array<std::u16string_view, 17> kMemberNames = {
-    u"Picture",  u"BackColor", u"AutoRedraw", u"ScaleMode",  u"Font",      u"FontName",
-    u"FontSize", u"Height",    u"Width",      u"CurrentX",   u"CurrentY",  u"TextHeight",
-    u"TextWidth", u"Line",     u"Cls",        u"Image",      u"Print"};
+    u"Picture",   u"BackColor", u"AutoRedraw", u"ScaleMode", u"Font",     u"FontName",
+    u"FontSize",  u"Height",    u"Width",      u"CurrentX",  u"CurrentY", u"TextHeight",
+    u"TextWidth", u"Line",      u"Cls",        u"Image",     u"Print"};
 
 }  // namespace
 
@@ -84,7 +84,11 @@ void Surface::print(std::u16string_view text) {
   invoke(kPrint, Invoke::Call, std::span<Variant>(&arg, 1));
 }
 
-float twipsPerPixelX() { return runtime::getProperty(runtime::screen(), u"TwipsPerPixelX").toSingle(); }
-float twipsPerPixelY() { return runtime::getProperty(runtime::screen(), u"TwipsPerPixelY").toSingle(); }
+float twipsPerPixelX() {
+  return runtime::getProperty(runtime::screen(), u"TwipsPerPixelX").toSingle();
+}
+float twipsPerPixelY() {
+  return runtime::getProperty(runtime::screen(), u"TwipsPerPixelY").toSingle();
+}
 
 }  // namespace halvorin::surface

@@ -11,7 +11,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct Run {
+struct CliResult {
   int status;
   std::string out;
   std::string err;
@@ -33,12 +33,11 @@ class CommandLine : public ::testing::Test {
   void TearDown() override { fs::remove_all(dir_); }
 
   // Runs the command with its arguments (shell-quoted by the caller) and standard input.
-  Run run(const std::string& args, const std::string& input = "") {
+  CliResult run(const std::string& args, const std::string& input = "") {
     const fs::path in = dir_ / "stdin", out = dir_ / "stdout", err = dir_ / "stderr";
     std::ofstream(in, std::ios::binary) << input;
-    const std::string command = "cd '" + dir_.string() + "' && '" HALVORIN_CLI "' " + args +
-                                " <'" + in.string() + "' >'" + out.string() + "' 2>'" +
-                                err.string() + "'";
+    const std::string command = "cd '" + dir_.string() + "' && '" HALVORIN_CLI "' " + args + " <'" +
+                                in.string() + "' >'" + out.string() + "' 2>'" + err.string() + "'";
     const int raw = std::system(command.c_str());
     return {WEXITSTATUS(raw), readFile(out), readFile(err)};
   }
@@ -49,21 +48,21 @@ class CommandLine : public ::testing::Test {
 bool isPng(const std::string& bytes) { return bytes.rfind("\x89PNG\r\n\x1a\n", 0) == 0; }
 
 TEST_F(CommandLine, DrawsCode128IntoTheDefaultFile) {
-  const Run r = run("code128 --caption AB12");
+  const CliResult r = run("code128 --caption 1234");
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_TRUE(isPng(readFile(dir_ / "code128.png")));
   EXPECT_THAT(r.err, ::testing::HasSubstr("wrote code128.png (74 x"));
 }
 
 TEST_F(CommandLine, WritesThePngToStandardOutput) {
-  const Run r = run("code128 -o - -- -5");
+  const CliResult r = run("code128 -o - -- -5");
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_TRUE(isPng(r.out));
 }
 
 TEST_F(CommandLine, ReadsTheTextFromStandardInputExactly) {
   // A trailing line break is part of the text: line feed is outside code set B.
-  const Run r = run("code128 -o x.png -", "AB\n");
+  const CliResult r = run("code128 -o x.png -", "AB\n");
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.err, "halvorin: error 9 (Halvorin): Subscript out of range\n");
   EXPECT_FALSE(fs::exists(dir_ / "x.png"));  // nothing half-written
@@ -71,28 +70,39 @@ TEST_F(CommandLine, ReadsTheTextFromStandardInputExactly) {
 }
 
 TEST_F(CommandLine, TracesEveryOperationAsJsonLines) {
-  const Run r = run("code128 --trace - -o x.png 1234");
+  const CliResult r = run("code128 --trace - -o x.png 1234");
   ASSERT_EQ(r.status, 0) << r.err;
   std::istringstream lines(r.out);
   std::vector<std::string> trace;
   for (std::string line; std::getline(lines, line);) trace.push_back(line);
   ASSERT_EQ(trace.size(), 12u + 57u);
-  EXPECT_EQ(trace[0], R"({"object":"surface","op":"putref","member":"Picture","args":[{"type":"Object","value":null}]})");
-  EXPECT_EQ(trace[1], R"({"object":"surface","op":"put","member":"BackColor","args":[{"type":"Long","value":16777215}]})");
-  EXPECT_EQ(trace[4], R"({"object":"screen","op":"get","member":"TwipsPerPixelY","args":[],"result":{"type":"Single","value":15}})");
-  EXPECT_EQ(trace[10], R"({"object":"surface","op":"call","member":"Line","args":[{"type":"Integer","value":6},{"type":"Integer","value":6},{"type":"Integer","value":5},{"type":"Integer","value":6},{"type":"Double","value":72},{"type":"Long","value":0}]})");
-  EXPECT_EQ(trace.back(), R"({"object":"surface","op":"putref","member":"Picture","args":[{"type":"Object","value":"object"}]})");
+  EXPECT_EQ(
+      trace[0],
+      R"({"object":"surface","op":"putref","member":"Picture","args":[{"type":"Object","value":null}]})");
+  EXPECT_EQ(
+      trace[1],
+      R"({"object":"surface","op":"put","member":"BackColor","args":[{"type":"Long","value":16777215}]})");
+  EXPECT_EQ(
+      trace[4],
+      R"({"object":"screen","op":"get","member":"TwipsPerPixelY","args":[],"result":{"type":"Single","value":15}})");
+  EXPECT_EQ(
+      trace[10],
+      R"({"object":"surface","op":"call","member":"Line","args":[{"type":"Integer","value":6},{"type":"Integer","value":6},{"type":"Integer","value":5},{"type":"Integer","value":6},{"type":"Double","value":72},{"type":"Long","value":0}]})");
+  EXPECT_EQ(
+      trace.back(),
+      R"({"object":"surface","op":"putref","member":"Picture","args":[{"type":"Object","value":"object"}]})");
 }
 
 TEST_F(CommandLine, SetsTheScreenFromDpi) {
-  const Run r = run("code128 --trace t.jsonl --dpi 144 -o x.png A");
+  const CliResult r = run("code128 --trace t.jsonl --dpi 144 -o x.png A");
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_THAT(readFile(dir_ / "t.jsonl"),
-              ::testing::HasSubstr(R"("member":"TwipsPerPixelX","args":[],"result":{"type":"Single","value":10})"));
+              ::testing::HasSubstr(
+                  R"("member":"TwipsPerPixelX","args":[],"result":{"type":"Single","value":10})"));
 }
 
 TEST_F(CommandLine, SeparatesUsageErrorsFromLibraryErrors) {
-  Run r = run("code128");
+  CliResult r = run("code128");
   EXPECT_EQ(r.status, 2);
   EXPECT_THAT(r.err, ::testing::HasSubstr("Try 'halvorin --help'"));
   r = run("--help");
@@ -104,7 +114,7 @@ TEST_F(CommandLine, SeparatesUsageErrorsFromLibraryErrors) {
 }
 
 TEST_F(CommandLine, WritesSamplesOfEverySymbology) {
-  const Run r = run("samples -o out");
+  const CliResult r = run("samples -o out");
   ASSERT_EQ(r.status, 0) << r.err;
   int pngs = 0;
   for (const auto& entry : fs::directory_iterator(dir_ / "out")) {

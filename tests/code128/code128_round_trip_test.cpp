@@ -41,12 +41,25 @@ TEST_P(Code128RoundTrip, DecodesToTheSameText) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Texts, Code128RoundTrip,
-    ::testing::Values("1234", "12345", "1", "0", "007", "1234567890123", "12345678901234",
-                      "AB", "ab", "Hello World", "HELLO world", "A12B", "ab12cd34ef", "x1y",
-                      "AB12345678cd", "  spaces  ", "!\"#$%&'()*+,-./:;<=>?@[\\]^_`{|}~",
-                      "99 bottles", "Z", "", allOfSetB(), allDigitPairs()));
+INSTANTIATE_TEST_SUITE_P(Texts, Code128RoundTrip,
+                         ::testing::Values("1234", "12345", "1", "0", "007", "1234567890123",
+                                           "12345678901234", "AB", "ab", "Hello World",
+                                           "HELLO world", "A12B", "ab12cd34ef", "x1y",
+                                           "AB12345678cd", "  spaces  ",
+                                           "!\"#$%&'()*+,-./:;<=>?@[\\]^_`{|}~", "99 bottles", "Z",
+                                           allOfSetB(), allDigitPairs()));
+
+// The empty text draws Start C, the check value 2 and the stop: a symbol without data, which
+// zxing-cpp 1.4 does not report. Its modules are checked against the standard patterns.
+TEST(Code128RoundTrip, TheEmptyTextDrawsStartCheckAndStop) {
+  const auto picture = drawCode128(u"", false);
+  ASSERT_EQ(picture->width(), 4 * 11 + 8);
+  std::string modules;
+  for (int x = 6; x < 6 + 3 * 11 + 2; ++x) modules += picture->pixel(x, 40) == 0 ? '1' : '0';
+  EXPECT_EQ(modules, std::string("11010011100") + "11001100110" + "1100011101011");
+  EXPECT_EQ(picture->pixel(5, 40), 0xFFFFFFu);
+  EXPECT_EQ(picture->pixel(6 + 35, 40), 0xFFFFFFu);
+}
 
 }  // namespace
 }  // namespace halvorin

@@ -88,8 +88,8 @@ TEST(DrawCode128, DrawsEveryModuleOfItsPatterns) {
   for (const auto& line : lineCalls(d.recording.describe())) {
     modules += line.substr(line.size() - 6) == "Long:0" ? '1' : '0';
   }
-  EXPECT_EQ(modules, std::string("11010010000") + "10100011000" + "10001011000" +
-                         "11110101110" + "11000111010" + "11");
+  EXPECT_EQ(modules, std::string("11010010000") + "10100011000" + "10001011000" + "11110101110" +
+                         "11000111010" + "11");
 }
 
 TEST(DrawCode128, CentresTheCaptionFiveBelowTheBars) {
@@ -130,7 +130,7 @@ TEST(DrawCode128, ACharacterOutsideSetBFailsAtItsPatternWithTheEarlierModulesDra
   Drawn d;
   EXPECT_EQ(draw(d, u"A\tB", true), 9);
   const auto ops = d.recording.describe();
-  EXPECT_EQ(lineCalls(ops).size(), 22u);  // Start B and "A"
+  EXPECT_EQ(lineCalls(ops).size(), 22u);            // Start B and "A"
   EXPECT_EQ(ops.back().rfind("call Line", 0), 0u);  // no caption, no picture
   EXPECT_EQ(d.surface->picture, nullptr);
 }
@@ -158,7 +158,8 @@ TEST(DrawCode128, AMissingSurfaceMemberFailsAtThatOperation) {
   class NoAutoRedraw : public StandInSurface {
    public:
     runtime::DispId memberId(std::u16string_view name) override {
-      if (runtime::sameMemberName(name, u"AutoRedraw")) runtime::raise(runtime::RuntimeError::NoSuchMember);
+      if (runtime::sameMemberName(name, u"AutoRedraw"))
+        runtime::raise(runtime::RuntimeError::NoSuchMember);
       return StandInSurface::memberId(name);
     }
   };
@@ -175,8 +176,8 @@ TEST(DrawCode128, AMissingSurfaceMemberFailsAtThatOperation) {
   } catch (const runtime::Error& e) {
     EXPECT_EQ(e.number(), 438);
   }
-  EXPECT_THAT(recording.describe(), ElementsAreArray({"putref Picture Object:Nothing",
-                                                      "put BackColor Long:16777215"}));
+  EXPECT_THAT(recording.describe(),
+              ElementsAreArray({"putref Picture Object:Nothing", "put BackColor Long:16777215"}));
 }
 
 TEST(DrawCode128, ANullSurfaceRaisesObjectNotSet) {
@@ -233,7 +234,7 @@ TEST(DrawCode128, ThreadsKeepTheirOwnSymbols) {
   };
   bool okA = false, okB = false;
   std::thread a(worker, u"ABCDEFGHIJ", 13 * 11 + 2, std::ref(okA));  // 10 letters
-  std::thread b(worker, u"12", 4 * 11 + 2, std::ref(okB));          // one pair
+  std::thread b(worker, u"12", 4 * 11 + 2, std::ref(okB));           // one pair
   a.join();
   b.join();
   EXPECT_TRUE(okA);

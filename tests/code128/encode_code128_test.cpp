@@ -33,23 +33,23 @@ TEST_P(EncodeCode128Test, GivesTheSymbolValues) {
 
 INSTANTIATE_TEST_SUITE_P(
     WorkedResults, EncodeCode128Test,
-    ::testing::Values(
-        Case{u"1234", {105, 12, 34, 82, 106, 107}},
-        Case{u"AB", {104, 33, 34, 102, 106, 107}},
-        Case{u"AB12", {104, 33, 34, 99, 12, 35, 106, 107}},
-        Case{u"A12B", {104, 33, 99, 12, 100, 34, 14, 106, 107}},
-        Case{u"12345", {105, 12, 34, 100, 21, 54, 106, 107}},
-        Case{u" S", {104, 0, 51, 0, 106, 107}},  // a check value of 0 is still appended
-        Case{u"", {105, 2, 106, 107}},
-        Case{u"7", {104, 23, 24, 106, 107}},        // a lone digit goes into set B
-        Case{u"a", {104, 65, 66, 106, 107}},        // lower case keeps its own value
-        Case{u"07", {105, 7, 9, 106, 107}},        // the pair 0, 7 is the value 7
-        Case{u"1A", {104, 17, 33, (104 + 17 + 66) % 103, 106, 107}},
-        Case{u"~", {104, 94, (104 + 94) % 103, 106, 107}}));
+    ::testing::Values(Case{u"1234", {105, 12, 34, 82, 106, 107}},
+                      Case{u"AB", {104, 33, 34, 102, 106, 107}},
+                      Case{u"AB12", {104, 33, 34, 99, 12, 35, 106, 107}},
+                      Case{u"A12B", {104, 33, 99, 12, 100, 34, 14, 106, 107}},
+                      Case{u"12345", {105, 12, 34, 100, 21, 54, 106, 107}},
+                      Case{u" S",
+                           {104, 0, 51, 0, 106, 107}},  // a check value of 0 is still appended
+                      Case{u"", {105, 2, 106, 107}},
+                      Case{u"7", {104, 23, 24, 106, 107}},  // a lone digit goes into set B
+                      Case{u"a", {104, 65, 66, 106, 107}},  // lower case keeps its own value
+                      Case{u"07", {105, 7, 9, 106, 107}},   // the pair 0, 7 is the value 7
+                      Case{u"1A", {104, 17, 33, (104 + 17 + 66) % 103, 106, 107}},
+                      Case{u"~", {104, 94, (104 + 94) % 103, 106, 107}}));
 
 TEST(EncodeCode128, ACharacterOutsideSetBIsHeldAsMinusOne) {
-  EXPECT_THAT(encode(u"A\u00e9"), ElementsAreArray<std::int16_t>(
-                                      {104, 33, -1, (104 + 33 - 2) % 103, 106, 107}));
+  EXPECT_THAT(encode(u"A\u00e9"),
+              ElementsAreArray<std::int16_t>({104, 33, -1, (104 + 33 - 2) % 103, 106, 107}));
   EXPECT_EQ(encode(u"\t")[1], -1);
   EXPECT_EQ(encode(u"\x7f")[1], -1);
 }

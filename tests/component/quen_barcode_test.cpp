@@ -52,7 +52,7 @@ TEST(quenBarcodeDispatch, AnswersByNameAndByFixedId) {
   EXPECT_EQ(runtime::invokeByName(barcode, u"Code128", runtime::Invoke::Call, args).type(),
             runtime::VarType::Empty);
   EXPECT_TRUE(surface->printed.empty());
-  EXPECT_EQ(surface->lines, 4 * 11 + 2);
+  EXPECT_EQ(surface->lines, 2 * (4 * 11 + 2));  // two symbols of five values
 
   // The caption flag as any Boolean-convertible value.
   args.push_back(Variant(u"True"));
@@ -64,7 +64,8 @@ TEST(quenBarcodeDispatch, RefusesBadArguments) {
   const runtime::ObjectRef barcode = createQuenBarcode();
   const runtime::ObjectRef surface = std::make_shared<StandInSurface>();
   const auto call = [&](std::vector<Variant> args) {
-    return errorOf([&] { (void)runtime::invokeByName(barcode, u"Code128", runtime::Invoke::Call, args); });
+    return errorOf(
+        [&] { (void)runtime::invokeByName(barcode, u"Code128", runtime::Invoke::Call, args); });
   };
   EXPECT_EQ(call({Variant(surface), Variant(1.0)}), 450);
   EXPECT_EQ(call({Variant(surface), Variant::missing(), Variant(u"A")}), 449);

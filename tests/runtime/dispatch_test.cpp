@@ -1,8 +1,7 @@
-#include "halvorin/runtime/dispatch_object.h"
-
 #include <gtest/gtest.h>
 
 #include "halvorin/runtime/codepage.h"
+#include "halvorin/runtime/dispatch_object.h"
 #include "halvorin/runtime/error.h"
 #include "halvorin/runtime/recording_object.h"
 #include "halvorin/runtime/screen.h"
@@ -66,18 +65,21 @@ TEST(RecordingObject, ReportsEveryOperationAlsoAFailingOne) {
   (void)getProperty(obj, u"Value");
   EXPECT_EQ(errorOf([&] { (void)callMethod(obj, u"Add", {Variant(u"x")}); }), 13);
   ASSERT_EQ(ops.size(), 3u);
-  EXPECT_EQ(toJsonLine(ops[0]),
-            R"({"object":"surface","op":"put","member":"Value","args":[{"type":"Long","value":16777215}]})");
-  EXPECT_EQ(toJsonLine(ops[1]),
-            R"({"object":"surface","op":"get","member":"Value","args":[],"result":{"type":"Long","value":16777215}})");
-  EXPECT_EQ(toJsonLine(ops[2]),
-            R"({"object":"surface","op":"call","member":"Add","args":[{"type":"String","value":"x"}]})");
+  EXPECT_EQ(
+      toJsonLine(ops[0]),
+      R"({"object":"surface","op":"put","member":"Value","args":[{"type":"Long","value":16777215}]})");
+  EXPECT_EQ(
+      toJsonLine(ops[1]),
+      R"({"object":"surface","op":"get","member":"Value","args":[],"result":{"type":"Long","value":16777215}})");
+  EXPECT_EQ(
+      toJsonLine(ops[2]),
+      R"({"object":"surface","op":"call","member":"Add","args":[{"type":"String","value":"x"}]})");
 }
 
 TEST(RecordingObject, WritesEveryTypeAsJson) {
   Operation op{"screen", Invoke::PutRef, u"P\u00e9", {}, Variant(2.5f)};
-  op.args = {Variant(std::int16_t{3}), Variant(0.1), Variant(u"a\"b\\\r\n\x01"),
-             Variant(true),           Variant::nothing(), Variant()};
+  op.args = {Variant(std::int16_t{3}), Variant(0.1), Variant(u"a\"b\\\r\n\x01"), Variant(true),
+             Variant::nothing(),       Variant()};
   EXPECT_EQ(toJsonLine(op),
             "{\"object\":\"screen\",\"op\":\"putref\",\"member\":\"P\xc3\xa9\",\"args\":["
             "{\"type\":\"Integer\",\"value\":3},{\"type\":\"Double\",\"value\":0.1},"
@@ -112,7 +114,10 @@ TEST(Text, ConvertsBetweenUtf8AndUtf16) {
   EXPECT_EQ(fromUtf8("a\xc3\xa9\xe2\x82\xac\xf0\x9f\x98\x80"), u"a\u00e9\u20ac\U0001F600");
   EXPECT_EQ(toUtf8(u"a\u00e9\u20ac\U0001F600"), "a\xc3\xa9\xe2\x82\xac\xf0\x9f\x98\x80");
   // Malformed input never fails: each bad sequence becomes one replacement character.
-  EXPECT_EQ(fromUtf8("\xff" "a" "\xc3"), u"\ufffda\ufffd");
+  EXPECT_EQ(fromUtf8("\xff"
+                     "a"
+                     "\xc3"),
+            u"\ufffda\ufffd");
   EXPECT_EQ(fromUtf8("\xed\xa0\x80"), u"\ufffd");  // an encoded surrogate
   EXPECT_EQ(toUtf8(u"\xd800x"), "\xef\xbf\xbdx");
   EXPECT_TRUE(equalsIgnoringAsciiCase(u"TextWidth", u"TEXTWIDTH"));

@@ -1,5 +1,6 @@
 #include "support/decode.h"
 
+#define ZX_USE_UTF8  // text() as UTF-8
 #include <ZXing/ReadBarcode.h>
 
 #include <vector>
@@ -45,7 +46,7 @@ std::optional<Decoded> decode(const picturebox::Picture& picture, Format format,
       ZXing::ReadBarcode(ZXing::ImageView(grey.data(), w, h, ZXing::ImageFormat::Lum), hints);
   if (!result.isValid()) return std::nullopt;
   const auto& bytes = result.bytes();
-  return Decoded{std::string(bytes.begin(), bytes.end()), result.utf8()};
+  return Decoded{std::string(bytes.begin(), bytes.end()), result.text()};
 }
 
 }  // namespace halvorin::testing

@@ -13,8 +13,9 @@ StandInSurface::StandInSurface(double textWidth, double textHeight)
     : textWidth_(textWidth), textHeight_(textHeight) {
   runtime::DispId id = 1;
   const auto ignore = [](const Variant&) {};
-  addProperty(u"Picture", id++, [this] { return Variant(picture); }, {},
-              [this](const Variant& v) { picture = v.toObject(); });
+  addProperty(
+      u"Picture", id++, [this] { return Variant(picture); }, {},
+      [this](const Variant& v) { picture = v.toObject(); });
   addProperty(u"BackColor", id++, {}, ignore);
   addProperty(u"AutoRedraw", id++, {}, ignore);
   addProperty(u"ScaleMode", id++, {}, ignore);
@@ -46,7 +47,8 @@ StandInSurface::StandInSurface(double textWidth, double textHeight)
     currentX = currentY = 0;
     return Variant();
   });
-  addProperty(u"Image", id++, [] { return Variant(runtime::ObjectRef(std::make_shared<StandInImage>())); });
+  addProperty(u"Image", id++,
+              [] { return Variant(runtime::ObjectRef(std::make_shared<StandInImage>())); });
   addMethod(u"Print", id++, [this](std::span<Variant> args) {
     expectArguments(args, 1);
     printed.push_back(args[0].toString());
@@ -57,35 +59,42 @@ StandInSurface::StandInSurface(double textWidth, double textHeight)
 namespace {
 
 std::string describeValue(const Variant& v) {
+  // Built by appending: gcc 12 warns falsely (-Wrestrict) on chains of string additions.
   std::string out(runtime::typeName(v.type()));
   switch (v.type()) {
     case runtime::VarType::Integer:
     case runtime::VarType::Long:
-      return out + ":" + std::to_string(v.toLong());
+      out.append(":").append(std::to_string(v.toLong()));
+      break;
     case runtime::VarType::Single:
     case runtime::VarType::Double: {
       char buf[64];
       const auto r = std::to_chars(buf, buf + sizeof buf, v.toDouble());
-      return out + ":" + std::string(buf, r.ptr);
+      out.append(":").append(buf, r.ptr);
+      break;
     }
     case runtime::VarType::String:
-      return out + ":" + runtime::toUtf8(v.as<std::u16string>());
+      out.append(":").append(runtime::toUtf8(v.as<std::u16string>()));
+      break;
     case runtime::VarType::Boolean:
-      return out + (v.as<bool>() ? ":True" : ":False");
+      out.append(v.as<bool>() ? ":True" : ":False");
+      break;
     case runtime::VarType::Object:
-      return out + (v.as<runtime::ObjectRef>() ? ":object" : ":Nothing");
+      out.append(v.as<runtime::ObjectRef>() ? ":object" : ":Nothing");
+      break;
     default:
-      return out;
+      break;
   }
+  return out;
 }
 
 }  // namespace
 
 std::string describe(const runtime::Operation& op) {
   std::string out(runtime::invokeName(op.kind));
-  out += " " + runtime::toUtf8(op.member);
-  for (const Variant& a : op.args) out += " " + describeValue(a);
-  if (op.result) out += " -> " + describeValue(*op.result);
+  out.append(" ").append(runtime::toUtf8(op.member));
+  for (const Variant& a : op.args) out.append(" ").append(describeValue(a));
+  if (op.result) out.append(" -> ").append(describeValue(*op.result));
   return out;
 }
 

@@ -24,6 +24,10 @@ class quenBarcode {
   // Code 128 in code sets B and C; the caption is printed in the surface's current font.
   runtime::Variant Code128(runtime::ObjectRef& zObj, double& zBarH, std::u16string& BarText,
                            bool HasCaption = false);
+
+  // PDF417, printed in the barcode font "Code PDF417". A text the symbol cannot hold raises
+  // an error (source "PDF417") before the surface is touched.
+  runtime::Variant pdf417(runtime::ObjectRef& zObj, std::u16string& BarText);
 };
 
 // The class as a late-bound object: members by name or by the ids above, optional arguments
