@@ -75,6 +75,17 @@ int drawOne(const cli::Options& options) {
   return 0;
 }
 
+// A line of advice after errors whose classic description says little about the cause.
+const char* hintFor(const std::vector<std::string>& args, std::int32_t number) {
+  const bool code128 = !args.empty() && args[0] == "code128";
+  if (code128 && number == 9) {
+    return "Code 128 holds the printable ASCII characters, from space to '~'";
+  }
+  if (number == 7) return "the symbol is too large for the picture box";
+  if (code128 && number == 380) return "the bar height must be positive";
+  return nullptr;
+}
+
 int run(const std::vector<std::string>& args) {
   const cli::Options options = cli::parseOptions(args);
   switch (options.command) {
@@ -97,14 +108,17 @@ int run(const std::vector<std::string>& args) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  const std::vector<std::string> args(argv + 1, argv + argc);
   try {
-    return run(std::vector<std::string>(argv + 1, argv + argc));
+    return run(args);
   } catch (const cli::UsageError& e) {
     std::cerr << "halvorin: " << e.message << "\nTry 'halvorin --help'.\n";
     return 2;
   } catch (const runtime::Error& e) {
     std::cerr << "halvorin: error " << e.number() << " (" << runtime::toUtf8(e.source())
               << "): " << runtime::toUtf8(e.description()) << '\n';
+    if (const char* hint = hintFor(args, e.number()))
+      std::cerr << "halvorin: hint: " << hint << '\n';
     return 1;
   } catch (const std::exception& e) {
     std::cerr << "halvorin: " << e.what() << '\n';

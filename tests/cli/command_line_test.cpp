@@ -64,7 +64,9 @@ TEST_F(CommandLine, ReadsTheTextFromStandardInputExactly) {
   // A trailing line break is part of the text: line feed is outside code set B.
   const CliResult r = run("code128 -o x.png -", "AB\n");
   EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.err, "halvorin: error 9 (Halvorin): Subscript out of range\n");
+  EXPECT_EQ(r.err,
+            "halvorin: error 9 (Halvorin): Subscript out of range\n"
+            "halvorin: hint: Code 128 holds the printable ASCII characters, from space to '~'\n");
   EXPECT_FALSE(fs::exists(dir_ / "x.png"));  // nothing half-written
   EXPECT_EQ(run("code128 -o x.png -", "AB").status, 0);
 }
