@@ -6,12 +6,14 @@
 #include <thread>
 
 #include "halvorin/runtime/error.h"
+#include "support/error_number.h"
 #include "support/stand_in_surface.h"
 
 namespace halvorin::code128 {
 namespace {
 
 using ::testing::ElementsAreArray;
+using testing::errorNumberOf;
 using testing::Recording;
 using testing::RecordingScreen;
 using testing::StandInSurface;
@@ -28,12 +30,7 @@ int draw(Drawn& d, std::u16string text, bool caption, double barHeight = 1.0) {
   runtime::ObjectRef zObj =
       std::make_shared<runtime::RecordingObject>(d.surface, "surface", d.recording.listener());
   runtime::ObjectRef noFont;
-  try {
-    DrawCode128(zObj, barHeight, text, caption, noFont);
-  } catch (const runtime::Error& e) {
-    return e.number();
-  }
-  return 0;
+  return errorNumberOf([&] { DrawCode128(zObj, barHeight, text, caption, noFont); });
 }
 
 std::vector<std::string> lineCalls(const std::vector<std::string>& ops) {
@@ -170,12 +167,7 @@ TEST(DrawCode128, AMissingSurfaceMemberFailsAtThatOperation) {
   double barHeight = 1;
   std::u16string text = u"AB";
   runtime::ObjectRef noFont;
-  try {
-    DrawCode128(zObj, barHeight, text, false, noFont);
-    FAIL() << "no error";
-  } catch (const runtime::Error& e) {
-    EXPECT_EQ(e.number(), 438);
-  }
+  EXPECT_EQ(errorNumberOf([&] { DrawCode128(zObj, barHeight, text, false, noFont); }), 438);
   EXPECT_THAT(recording.describe(),
               ElementsAreArray({"putref Picture Object:Nothing", "put BackColor Long:16777215"}));
 }
@@ -185,12 +177,7 @@ TEST(DrawCode128, ANullSurfaceRaisesObjectNotSet) {
   double barHeight = 1;
   std::u16string text = u"AB";
   runtime::ObjectRef noFont;
-  try {
-    DrawCode128(zObj, barHeight, text, false, noFont);
-    FAIL() << "no error";
-  } catch (const runtime::Error& e) {
-    EXPECT_EQ(e.number(), 91);
-  }
+  EXPECT_EQ(errorNumberOf([&] { DrawCode128(zObj, barHeight, text, false, noFont); }), 91);
 }
 
 TEST(DrawCode128, AGivenFontIsSetAfterTheScale) {

@@ -4,22 +4,16 @@
 #include <gtest/gtest.h>
 
 #include "halvorin/runtime/error.h"
+#include "support/error_number.h"
 #include "support/stand_in_surface.h"
 
 namespace halvorin::component {
 namespace {
 
+using halvorin::testing::errorNumberOf;
+
 using runtime::Variant;
 using testing::StandInSurface;
-
-int errorOf(const std::function<void()>& f) {
-  try {
-    f();
-  } catch (const runtime::Error& e) {
-    return e.number();
-  }
-  return 0;
-}
 
 TEST(quenBarcode, Code128ReturnsEmptyAndLeavesTheCaptionOffByDefault) {
   auto surface = std::make_shared<StandInSurface>();
@@ -64,7 +58,7 @@ TEST(quenBarcodeDispatch, RefusesBadArguments) {
   const runtime::ObjectRef barcode = createQuenBarcode();
   const runtime::ObjectRef surface = std::make_shared<StandInSurface>();
   const auto call = [&](std::vector<Variant> args) {
-    return errorOf(
+    return errorNumberOf(
         [&] { (void)runtime::invokeByName(barcode, u"Code128", runtime::Invoke::Call, args); });
   };
   EXPECT_EQ(call({Variant(surface), Variant(1.0)}), 450);
@@ -72,7 +66,7 @@ TEST(quenBarcodeDispatch, RefusesBadArguments) {
   EXPECT_EQ(call({Variant(1), Variant(1.0), Variant(u"A")}), 13);
   EXPECT_EQ(call({Variant(surface), Variant(u"high"), Variant(u"A")}), 13);
   EXPECT_EQ(call({Variant::nothing(), Variant(1.0), Variant(u"A")}), 91);
-  EXPECT_EQ(errorOf([&] { (void)runtime::getProperty(barcode, u"Code93"); }), 438);
+  EXPECT_EQ(errorNumberOf([&] { (void)runtime::getProperty(barcode, u"Code93"); }), 438);
 }
 
 TEST(quenBarcodeDispatch, PassesLibraryErrorsThroughUnchanged) {

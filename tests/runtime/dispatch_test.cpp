@@ -6,18 +6,12 @@
 #include "halvorin/runtime/recording_object.h"
 #include "halvorin/runtime/screen.h"
 #include "halvorin/runtime/text.h"
+#include "support/error_number.h"
 
 namespace halvorin::runtime {
 namespace {
 
-int errorOf(const std::function<void()>& f) {
-  try {
-    f();
-  } catch (const Error& e) {
-    return e.number();
-  }
-  return 0;
-}
+using halvorin::testing::errorNumberOf;
 
 class Counter : public DispatchObject {
  public:
@@ -49,12 +43,12 @@ TEST(Dispatch, FindsMembersWithoutRegardToCase) {
 
 TEST(Dispatch, RefusesWhatTheObjectDoesNotSupport) {
   const ObjectRef obj = std::make_shared<Counter>();
-  EXPECT_EQ(errorOf([&] { (void)getProperty(obj, u"Missing"); }), 438);
-  EXPECT_EQ(errorOf([&] { putProperty(obj, u"ReadOnly", 1); }), 438);
-  EXPECT_EQ(errorOf([&] { putProperty(obj, u"Add", 1); }), 438);
-  EXPECT_EQ(errorOf([&] { (void)callMethod(obj, u"Add", {}); }), 450);
-  EXPECT_EQ(errorOf([&] { putProperty(obj, u"Value", u"x"); }), 13);
-  EXPECT_EQ(errorOf([&] { (void)getProperty(ObjectRef{}, u"Value"); }), 91);
+  EXPECT_EQ(errorNumberOf([&] { (void)getProperty(obj, u"Missing"); }), 438);
+  EXPECT_EQ(errorNumberOf([&] { putProperty(obj, u"ReadOnly", 1); }), 438);
+  EXPECT_EQ(errorNumberOf([&] { putProperty(obj, u"Add", 1); }), 438);
+  EXPECT_EQ(errorNumberOf([&] { (void)callMethod(obj, u"Add", {}); }), 450);
+  EXPECT_EQ(errorNumberOf([&] { putProperty(obj, u"Value", u"x"); }), 13);
+  EXPECT_EQ(errorNumberOf([&] { (void)getProperty(ObjectRef{}, u"Value"); }), 91);
 }
 
 TEST(RecordingObject, ReportsEveryOperationAlsoAFailingOne) {
@@ -63,7 +57,7 @@ TEST(RecordingObject, ReportsEveryOperationAlsoAFailingOne) {
       std::make_shared<Counter>(), "surface", [&](const Operation& op) { ops.push_back(op); });
   putProperty(obj, u"Value", 16777215);
   (void)getProperty(obj, u"Value");
-  EXPECT_EQ(errorOf([&] { (void)callMethod(obj, u"Add", {Variant(u"x")}); }), 13);
+  EXPECT_EQ(errorNumberOf([&] { (void)callMethod(obj, u"Add", {Variant(u"x")}); }), 13);
   ASSERT_EQ(ops.size(), 3u);
   EXPECT_EQ(
       toJsonLine(ops[0]),
@@ -93,7 +87,7 @@ TEST(Screen, GivesFifteenTwipsPerPixelUntilTheHostSetsOthers) {
   EXPECT_EQ(getProperty(screen(), u"TwipsPerPixelY").type(), VarType::Single);
   putProperty(screen(), u"TwipsPerPixelX", 12.0f);
   EXPECT_EQ(standardScreen().twipsPerPixelX(), 12.0f);
-  EXPECT_EQ(errorOf([] { putProperty(screen(), u"TwipsPerPixelY", 0.0f); }), 5);
+  EXPECT_EQ(errorNumberOf([] { putProperty(screen(), u"TwipsPerPixelY", 0.0f); }), 5);
   standardScreen().setTwipsPerPixel(15, 15);
 }
 

@@ -6,18 +6,12 @@
 
 #include "halvorin/runtime/checked.h"
 #include "halvorin/runtime/error.h"
+#include "support/error_number.h"
 
 namespace halvorin::runtime {
 namespace {
 
-int errorOf(const std::function<void()>& f) {
-  try {
-    f();
-  } catch (const Error& e) {
-    return e.number();
-  }
-  return 0;
-}
+using halvorin::testing::errorNumberOf;
 
 TEST(Variant, NamesItsTypes) {
   EXPECT_EQ(typeName(Variant().type()), "Empty");
@@ -43,7 +37,7 @@ class ToIntegerTest : public ::testing::TestWithParam<IntegerCase> {};
 TEST_P(ToIntegerTest, CoercesLikeTheRuntime) {
   const auto& c = GetParam();
   int got = 0;
-  EXPECT_EQ(errorOf([&] { got = c.value.toInteger(); }), c.error);
+  EXPECT_EQ(errorNumberOf([&] { got = c.value.toInteger(); }), c.error);
   if (c.error == 0) {
     EXPECT_EQ(got, c.expected);
   }
@@ -68,18 +62,18 @@ TEST(Variant, ConvertsToTextAndBack) {
   EXPECT_EQ(Variant(u"False").toBoolean(), false);
   EXPECT_EQ(Variant(u"true").toBoolean(), true);
   EXPECT_EQ(Variant(2).toBoolean(), true);
-  EXPECT_EQ(errorOf([] { (void)Variant(1).toObject(); }), 13);
-  EXPECT_EQ(errorOf([] { (void)Variant(1e300).toSingle(); }), 6);
+  EXPECT_EQ(errorNumberOf([] { (void)Variant(1).toObject(); }), 13);
+  EXPECT_EQ(errorNumberOf([] { (void)Variant(1e300).toSingle(); }), 6);
 }
 
 TEST(Checked, RaisesOverflowInsteadOfWrapping) {
   EXPECT_EQ(checkedAdd<std::int16_t>(32766, 1), 32767);
-  EXPECT_EQ(errorOf([] { (void)checkedAdd<std::int16_t>(32767, 1); }), 6);
-  EXPECT_EQ(errorOf([] { (void)checkedSub<std::int16_t>(-32768, 1); }), 6);
-  EXPECT_EQ(errorOf([] { (void)checkedMul<std::int32_t>(65536, 32768); }), 6);
-  EXPECT_EQ(errorOf([] { (void)checkedNarrow<std::int16_t>(std::size_t{32768}); }), 6);
+  EXPECT_EQ(errorNumberOf([] { (void)checkedAdd<std::int16_t>(32767, 1); }), 6);
+  EXPECT_EQ(errorNumberOf([] { (void)checkedSub<std::int16_t>(-32768, 1); }), 6);
+  EXPECT_EQ(errorNumberOf([] { (void)checkedMul<std::int32_t>(65536, 32768); }), 6);
+  EXPECT_EQ(errorNumberOf([] { (void)checkedNarrow<std::int16_t>(std::size_t{32768}); }), 6);
   EXPECT_EQ(checkedNarrow<std::int16_t>(std::int32_t{-32768}), -32768);
-  EXPECT_EQ(errorOf([] { (void)checkedReal(HUGE_VAL); }), 6);
+  EXPECT_EQ(errorNumberOf([] { (void)checkedReal(HUGE_VAL); }), 6);
 }
 
 TEST(Checked, RoundsHalvesToEven) {
@@ -87,7 +81,7 @@ TEST(Checked, RoundsHalvesToEven) {
   EXPECT_EQ(roundToInteger<std::int32_t>(24.75), 25);
   EXPECT_EQ(roundToInteger<std::int32_t>(23.5), 24);
   EXPECT_EQ(roundToInteger<std::int32_t>(-0.5), 0);
-  EXPECT_EQ(errorOf([] { (void)roundToInteger<std::int32_t>(2147483647.5); }), 6);
+  EXPECT_EQ(errorNumberOf([] { (void)roundToInteger<std::int32_t>(2147483647.5); }), 6);
 }
 
 TEST(Error, CarriesNumberSourceAndDescription) {
