@@ -90,6 +90,9 @@ Options parseOptions(const std::vector<std::string>& args) {
   if (positional.size() != 1) {
     throw UsageError{positional.empty() ? "no text given" : "give exactly one text"};
   }
+  if (options.tracePath == "-" && options.output == "-") {
+    throw UsageError{"the trace and the PNG cannot both go to standard output"};
+  }
   options.textFromStdin = positional[0] == "-" && !optionsEnded;
   options.text = positional[0];
   return options;

@@ -51,6 +51,7 @@ TEST(Options, RefusesMistakes) {
       {"pdf417", "--bar-height", "1", "x"},
       {"pdf417", "--caption", "x"},
       {"samples", "text"},
+      {"code128", "--trace", "-", "-o", "-", "x"},
   };
   for (const auto& args : mistakes) {
     EXPECT_THROW(parseOptions(args), UsageError) << (args.empty() ? "" : args[0]);
