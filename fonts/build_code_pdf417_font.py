@@ -9,7 +9,9 @@ The encoder writes every row as "+*", then three letters and "*" per codeword, t
 Each letter draws five modules (its index in ALPHABET, most significant bit first), "*" the
 space that ends a codeword and the bar that starts the next, "+" the start pattern less its
 closing space and "-" the stop pattern less its opening bar, so printing a row draws exactly
-start pattern, codewords and stop pattern side by side.
+start pattern, codewords and stop pattern side by side. "+" also carries the symbol's left quiet
+zone, two space modules before the start pattern: a row begins at the surface's left edge, and
+a reader needs that blank before the first bar.
 
 The metrics make every module a whole number of pixels at 10, 20 and 30 pt on a 96 DPI
 screen (1, 2 and 3 px) and make the bars fill the whole line, so printed rows tile without
@@ -35,6 +37,8 @@ BAR_HEIGHT = 480  # 8 px at 20 pt: the whole line, since ascender = 480 and desc
 ALPHABET = "ABCDEFabcdefghijklmnopqrstuvwxyz"
 START_PATTERN = "11111111010101000"
 STOP_PATTERN = "111111101000101001"
+# The blank a reader needs before the start pattern: two modules, the least the symbology allows.
+LEFT_QUIET_ZONE = "00"
 
 # A fixed head.created/modified (2024-01-01 00:00:00 UTC, in seconds since 1904) keeps the
 # build reproducible.
@@ -63,7 +67,7 @@ LICENSE = (
 CVT_MODULE = 0
 CVT_BAR_TOP = 1
 CVT_MODULES = 2  # CVT_MODULES + k holds k modules
-MAX_MODULES = len(STOP_PATTERN) - 1  # the widest glyph, "-"
+MAX_MODULES = len(LEFT_QUIET_ZONE) + len(START_PATTERN) - 1  # the widest glyph, "+"
 
 
 def glyph_patterns():
@@ -71,7 +75,7 @@ def glyph_patterns():
     patterns = {
         "space": (" ", "00000"),
         "asterisk": ("*", "01"),
-        "plus": ("+", START_PATTERN[:-1]),
+        "plus": ("+", LEFT_QUIET_ZONE + START_PATTERN[:-1]),
         "hyphen": ("-", STOP_PATTERN[1:]),
     }
     for index, letter in enumerate(ALPHABET):

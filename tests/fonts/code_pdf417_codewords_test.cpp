@@ -10,7 +10,8 @@
 namespace halvorin::fonts {
 namespace {
 
-constexpr std::string_view kStart = "11111111010101000";
+// The left quiet zone the start glyph carries, then the start pattern.
+constexpr std::string_view kStart = "0011111111010101000";
 constexpr std::string_view kStop = "111111101000101001";
 
 TEST(CodePdf417Codewords, EveryClusterCodewordPrintsAsItsPattern) {

@@ -21,9 +21,9 @@ struct Glyph {
 
 std::vector<Glyph> allGlyphs() {
   std::vector<Glyph> glyphs = {
-      {'+', "1111111101010100"},   // the start pattern less its closing space
-      {'*', "01"},                 // a codeword's closing space, the next one's opening bar
-      {'-', "11111101000101001"},  // the stop pattern less its opening bar
+      {'+', "001111111101010100"},  // the left quiet zone, the start pattern less its closing space
+      {'*', "01"},                  // a codeword's closing space, the next one's opening bar
+      {'-', "11111101000101001"},   // the stop pattern less its opening bar
       {' ', "00000"},
   };
   for (size_t index = 0; index < kAlphabet.size(); ++index) {
@@ -81,13 +81,14 @@ TEST_P(CodePdf417Glyphs, EveryGlyphDrawsExactlyItsModules) {
 }
 
 TEST_P(CodePdf417Glyphs, RowOfGlyphsDrawsStartCodewordsAndStop) {
-  // Cluster 0, codewords 0 ("urA") and 1 ("xfs"), between the start and the stop pattern.
-  const std::string modules = std::string("11111111010101000") + "11101010111000000" +
+  // Cluster 0, codewords 0 ("urA") and 1 ("xfs"), between the quiet zone and start pattern and
+  // the stop pattern.
+  const std::string modules = std::string("0011111111010101000") + "11101010111000000" +
                               "11110101011110000" + "111111101000101001";
   const RenderedLine line = face_.render("+*urA*xfs*-");
   EXPECT_TRUE(line.allMapped);
   EXPECT_EQ(line.inkOutside, 0);
-  const std::vector<FT_Pos> modulesPerGlyph = {16, 2, 5, 5, 5, 2, 5, 5, 5, 2, 17};
+  const std::vector<FT_Pos> modulesPerGlyph = {18, 2, 5, 5, 5, 2, 5, 5, 5, 2, 17};
   std::vector<FT_Pos> expectedAdvances;
   for (FT_Pos count : modulesPerGlyph) expectedAdvances.push_back(count * px_ * 64);
   EXPECT_EQ(line.advances, expectedAdvances);

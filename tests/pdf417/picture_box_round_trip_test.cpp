@@ -140,8 +140,8 @@ std::vector<Case> roundTripCases() {
 
 class PictureBoxRoundTrip : public ::testing::TestWithParam<Case> {};
 
-// The rows are printed from the left edge (x = 0), so the symbol has no white on its left; it is
-// read both with a quiet zone added around it and exactly as drawn.
+// Read both with a quiet zone added around it and exactly as drawn: the symbol's own blank
+// around it must be enough.
 void expectDecodes(const picturebox::Picture& picture, const std::string& expected) {
   for (const int margin : {20, 0}) {
     const auto decoded = testing::decode(picture, testing::Format::PDF417, margin);
@@ -158,6 +158,17 @@ TEST_P(PictureBoxRoundTrip, DecodesToTheCodePageBytes) {
 }
 
 std::string caseName(const ::testing::TestParamInfo<Case>& param) { return param.param.name; }
+
+// The rows are printed from the left edge, so the start glyph carries the left quiet zone: two
+// blank modules (4 pixels at 96 dpi) before the start pattern's first bar, on every row.
+TEST(PictureBoxQuietZone, EveryRowBeginsWithTwoBlankModules) {
+  const auto picture = drawn(u"ABC");
+  const int top = 5, rows = 11, rowHeight = 8;
+  for (int y = top; y < top + rows * rowHeight; ++y) {
+    for (int x = 0; x < 4; ++x) ASSERT_EQ(picture->pixel(x, y), 0xFFFFFFu) << x << ", " << y;
+    ASSERT_EQ(picture->pixel(4, y), 0u) << y;
+  }
+}
 
 INSTANTIATE_TEST_SUITE_P(Texts, PictureBoxRoundTrip, ::testing::ValuesIn(roundTripCases()),
                          caseName);

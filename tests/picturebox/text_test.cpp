@@ -140,18 +140,19 @@ TEST(TextSize, PixelSizeFollowsPointsAndScreenFactors) {
 
 TEST(Print, BarcodeFontRowsArePixelExactAndTileWithoutGaps) {
   Box box;
-  box.sizePixels(50, 20);
+  box.sizePixels(54, 20);
   box.put(u"FontName", u"Code PDF417");
   box.put(u"FontSize", std::int16_t{20});
   printAt(box, 0, 2, u"+b*\r\n+b*");
-  // "+" is the start pattern less its last module, "b" the bits 00111, "*" a space and a bar.
+  // "+" is the left quiet zone and the start pattern less its last module, "b" the bits 00111,
+  // "*" a space and a bar.
   const std::string row = widen(
-                              "1111111101010100"
+                              "001111111101010100"
                               "00111"
                               "01",
                               2) +
                           "....";
-  std::vector<std::string> expected(20, std::string(50, '.'));
+  std::vector<std::string> expected(20, std::string(54, '.'));
   for (int y = 2; y < 18; ++y) expected[static_cast<std::size_t>(y)] = row;
   EXPECT_EQ(box.art(), expected);
   EXPECT_EQ(box.get(u"CurrentY"), Variant(18.0));
