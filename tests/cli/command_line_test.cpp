@@ -95,6 +95,25 @@ TEST_F(CommandLine, TracesEveryOperationAsJsonLines) {
       R"({"object":"surface","op":"putref","member":"Picture","args":[{"type":"Object","value":"object"}]})");
 }
 
+TEST_F(CommandLine, DrawsPdf417AndRefusesATextWithoutData) {
+  CliResult r = run("pdf417 --trace t.jsonl ABC");
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_TRUE(isPng(readFile(dir_ / "pdf417.png")));
+  // The trace holds the library's operations only, not the host's own set-up of the box.
+  const std::string trace = readFile(dir_ / "t.jsonl");
+  EXPECT_EQ(
+      trace.rfind(
+          R"({"object":"surface","op":"put","member":"FontName","args":[{"type":"String","value":"Code PDF417"}]})",
+          0),
+      0u);
+  EXPECT_THAT(trace, ::testing::Not(::testing::HasSubstr("ScaleMode")));
+
+  r = run("pdf417 -o empty.png -", "");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "halvorin: error -2147220991 (PDF417): No Data Found in Bar Text\n");
+  EXPECT_FALSE(fs::exists(dir_ / "empty.png"));
+}
+
 TEST_F(CommandLine, SetsTheScreenFromDpi) {
   const CliResult r = run("code128 --trace t.jsonl --dpi 144 -o x.png A");
   ASSERT_EQ(r.status, 0) << r.err;
