@@ -18,15 +18,6 @@ class ScreenScope {
 
 runtime::ObjectRef standardScreenObject() { return runtime::screen(); }
 
-// PDF417 draws into whatever the surface is set up for; as its host we ask for pixels, a
-// persistent drawing and a white background, as the other methods set up for themselves.
-void prepareForPdf417(picturebox::PictureBox& box) {
-  const runtime::ObjectRef self(runtime::ObjectRef{}, &box);
-  runtime::putProperty(self, u"ScaleMode", std::int16_t{3});
-  runtime::putProperty(self, u"AutoRedraw", true);
-  runtime::putProperty(self, u"BackColor", std::int32_t{0xFFFFFF});
-}
-
 }  // namespace
 
 std::shared_ptr<picturebox::Picture> drawSymbol(const SymbolRequest& request,
@@ -35,7 +26,9 @@ std::shared_ptr<picturebox::Picture> drawSymbol(const SymbolRequest& request,
   runtime::standardScreen().setTwipsPerPixel(twipsPerPixel, twipsPerPixel);
 
   auto box = std::make_shared<picturebox::PictureBox>();
-  if (request.symbology == Symbology::Pdf417) prepareForPdf417(*box);
+  // PDF417 draws into whatever the surface is set up for: as its host we set it up as the
+  // other methods set up for themselves.
+  if (request.symbology == Symbology::Pdf417) picturebox::prepareForPixelDrawing(*box);
 
   runtime::ObjectRef surface = box;
   runtime::ObjectRef screen = standardScreenObject();

@@ -331,6 +331,13 @@ PictureBox::~PictureBox() = default;
 int PictureBox::pixelWidth() const { return state_->raster.width(); }
 int PictureBox::pixelHeight() const { return state_->raster.height(); }
 std::shared_ptr<Picture> PictureBox::snapshot() const { return state_->snapshot(); }
+
+void prepareForPixelDrawing(PictureBox& box) {
+  const runtime::ObjectRef self(runtime::ObjectRef{}, &box);  // not owning: the caller holds it
+  runtime::putProperty(self, u"ScaleMode", std::int16_t{3});
+  runtime::putProperty(self, u"AutoRedraw", true);
+  runtime::putProperty(self, u"BackColor", std::int32_t{0xFFFFFF});
+}
 std::shared_ptr<Picture> PictureBox::picture() const { return state_->picture; }
 
 }  // namespace halvorin::picturebox

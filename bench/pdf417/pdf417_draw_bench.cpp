@@ -17,10 +17,7 @@ using namespace halvorin;
 // Pixels, persistent drawing, white: what PDF417 leaves to its caller.
 std::shared_ptr<picturebox::PictureBox> preparedBox() {
   auto box = std::make_shared<picturebox::PictureBox>();
-  const runtime::ObjectRef object = box;
-  runtime::putProperty(object, u"ScaleMode", std::int16_t{3});
-  runtime::putProperty(object, u"AutoRedraw", true);
-  runtime::putProperty(object, u"BackColor", std::int32_t{0xFFFFFF});
+  picturebox::prepareForPixelDrawing(*box);
   return box;
 }
 

@@ -20,15 +20,15 @@ namespace halvorin::pdf417 {
 namespace {
 
 using test::ansiText;
+using test::digits;
+using test::highBytes;
+using test::printable;
 
 // A picture box set up as a host sets it up for PDF417, which leaves the scale, the persistence
 // and the background to its caller: pixels, persistent drawing, white.
 std::shared_ptr<picturebox::PictureBox> preparedBox() {
   auto box = std::make_shared<picturebox::PictureBox>();
-  const runtime::ObjectRef object = box;
-  runtime::putProperty(object, u"ScaleMode", std::int16_t{3});
-  runtime::putProperty(object, u"AutoRedraw", true);
-  runtime::putProperty(object, u"BackColor", std::int32_t{0xFFFFFF});
+  picturebox::prepareForPixelDrawing(*box);
   return box;
 }
 
@@ -41,31 +41,6 @@ std::shared_ptr<picturebox::Picture> drawn(const std::u16string& text) {
   const auto box = preparedBox();
   drawOn(box, text);
   return box->snapshot();
-}
-
-std::string printable(const std::string& bytes) {
-  std::string out;
-  for (unsigned char c : bytes) {
-    if (c >= 32 && c < 127) {
-      out.push_back(static_cast<char>(c));
-    } else {
-      out += "\\x" + std::string(1, "0123456789ABCDEF"[c >> 4]) + "0123456789ABCDEF"[c & 15];
-    }
-  }
-  return out.size() > 100 ? out.substr(0, 100) + "..." : out;
-}
-
-std::string digits(std::size_t count) {
-  std::string out;
-  for (std::size_t i = 0; i < count; ++i) out.push_back(static_cast<char>('0' + (i * 7 + 3) % 10));
-  return out;
-}
-
-// Bytes above 127, the code page's undefined codes (0x81, 0x8D, ...) among them.
-std::string highBytes(std::size_t count) {
-  std::string out;
-  for (std::size_t i = 0; i < count; ++i) out.push_back(static_cast<char>(0x80 + (i * 13) % 128));
-  return out;
 }
 
 std::string mixedText(std::size_t size) {

@@ -18,6 +18,9 @@ namespace halvorin::pdf417 {
 namespace {
 
 using test::ansiText;
+using test::digits;
+using test::highBytes;
+using test::printable;
 
 std::optional<std::string> decode(const std::u16string& glyphs) {
   const test::Bitmap bitmap = test::renderGlyphString(glyphs);
@@ -30,18 +33,6 @@ std::optional<std::string> decode(const std::u16string& glyphs) {
   return std::string(bytes.begin(), bytes.end());
 }
 
-std::string printable(const std::string& bytes) {
-  std::string out;
-  for (unsigned char c : bytes) {
-    if (c >= 32 && c < 127) {
-      out.push_back(static_cast<char>(c));
-    } else {
-      out += "\\x" + std::string(1, "0123456789ABCDEF"[c >> 4]) + "0123456789ABCDEF"[c & 15];
-    }
-  }
-  return out.size() > 120 ? out.substr(0, 120) + "..." : out;
-}
-
 void expectRoundTrip(const std::string& codes) {
   std::int16_t level = -1, columns = 0, code = 0;
   const std::u16string glyphs = EncodePDF417(ansiText(codes), level, columns, code);
@@ -49,18 +40,6 @@ void expectRoundTrip(const std::string& codes) {
   const std::optional<std::string> read = decode(glyphs);
   ASSERT_TRUE(read.has_value()) << "no symbol read for " << printable(codes);
   EXPECT_EQ(*read, codes) << "read " << printable(*read) << " for " << printable(codes);
-}
-
-std::string digits(std::size_t count) {
-  std::string out;
-  for (std::size_t i = 0; i < count; ++i) out.push_back(static_cast<char>('0' + (i * 7 + 3) % 10));
-  return out;
-}
-
-std::string highBytes(std::size_t count) {
-  std::string out;
-  for (std::size_t i = 0; i < count; ++i) out.push_back(static_cast<char>(0x80 + (i * 37) % 128));
-  return out;
 }
 
 TEST(RoundTrip, TextSubModes) {

@@ -112,4 +112,9 @@ class PictureBox : public runtime::DispatchObject {
   std::unique_ptr<State> state_;
 };
 
+// Sets a box up as the bar-drawn methods set up their surface themselves: pixel scale,
+// persistent drawing, white background. A host calls it before a method that leaves this to its
+// caller (pdf417). Each is one late-bound write, as a host's own code would make it.
+void prepareForPixelDrawing(PictureBox& box);
+
 }  // namespace halvorin::picturebox
