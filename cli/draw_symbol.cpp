@@ -1,5 +1,7 @@
 #include "cli/draw_symbol.h"
 
+#include <optional>
+
 #include "halvorin/component/quen_barcode.h"
 #include "halvorin/runtime/screen.h"
 
@@ -16,8 +18,6 @@ class ScreenScope {
   ScreenScope& operator=(const ScreenScope&) = delete;
 };
 
-runtime::ObjectRef standardScreenObject() { return runtime::screen(); }
-
 }  // namespace
 
 std::shared_ptr<picturebox::Picture> drawSymbol(const SymbolRequest& request,
@@ -31,12 +31,12 @@ std::shared_ptr<picturebox::Picture> drawSymbol(const SymbolRequest& request,
   if (request.symbology == Symbology::Pdf417) picturebox::prepareForPixelDrawing(*box);
 
   runtime::ObjectRef surface = box;
-  runtime::ObjectRef screen = standardScreenObject();
+  std::optional<ScreenScope> tracedScreen;
   if (trace) {
     surface = std::make_shared<runtime::RecordingObject>(surface, "surface", trace);
-    screen = std::make_shared<runtime::RecordingObject>(screen, "screen", trace);
+    tracedScreen.emplace(
+        std::make_shared<runtime::RecordingObject>(runtime::screen(), "screen", trace));
   }
-  ScreenScope scope(screen);
 
   component::quenBarcode barcode;
   std::u16string text = request.text;
