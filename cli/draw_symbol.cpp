@@ -40,11 +40,31 @@ std::shared_ptr<picturebox::Picture> drawSymbol(const SymbolRequest& request,
 
   component::quenBarcode barcode;
   std::u16string text = request.text;
-  if (request.symbology == Symbology::Code128) {
-    double barHeight = request.barHeight;
-    barcode.Code128(surface, barHeight, text, request.caption);
-  } else {
-    barcode.pdf417(surface, text);
+  switch (request.symbology) {
+    case Symbology::Code128: {
+      double barHeight = request.barHeight;
+      barcode.Code128(surface, barHeight, text, request.caption);
+      break;
+    }
+    case Symbology::Code39: {
+      double barHeight = request.barHeight;
+      bool checkCharacter = request.checkCharacter;
+      barcode.Code39(surface, barHeight, text, checkCharacter, request.caption);
+      break;
+    }
+    case Symbology::EAN13:
+    case Symbology::EAN8: {
+      auto barHeight = static_cast<std::int16_t>(request.barHeight);
+      if (request.symbology == Symbology::EAN13) {
+        barcode.EAN13(surface, barHeight, text, request.caption);
+      } else {
+        barcode.EAN8(surface, barHeight, text, request.caption);
+      }
+      break;
+    }
+    case Symbology::Pdf417:
+      barcode.pdf417(surface, text);
+      break;
   }
   return box->snapshot();
 }

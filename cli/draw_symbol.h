@@ -11,13 +11,14 @@
 
 namespace halvorin::cli {
 
-enum class Symbology { Code128, Pdf417 };
+enum class Symbology { Code128, Code39, EAN13, EAN8, Pdf417 };
 
 struct SymbolRequest {
   Symbology symbology = Symbology::Code128;
   std::u16string text;
-  double barHeight = 1.0;
+  double barHeight = 1.0;  // inches; EAN takes its whole part (the caller checks it is whole)
   bool caption = false;
+  bool checkCharacter = false;  // Code 39 only
   double dpi = 96.0;
 };
 

@@ -42,13 +42,28 @@ class TraceSink {
   std::unique_ptr<std::ofstream> file_;
 };
 
+cli::Symbology symbologyOf(cli::Command command) {
+  switch (command) {
+    case cli::Command::Code39:
+      return cli::Symbology::Code39;
+    case cli::Command::EAN13:
+      return cli::Symbology::EAN13;
+    case cli::Command::EAN8:
+      return cli::Symbology::EAN8;
+    case cli::Command::Pdf417:
+      return cli::Symbology::Pdf417;
+    default:
+      return cli::Symbology::Code128;
+  }
+}
+
 int drawOne(const cli::Options& options) {
   cli::SymbolRequest request;
-  request.symbology =
-      options.command == cli::Command::Code128 ? cli::Symbology::Code128 : cli::Symbology::Pdf417;
+  request.symbology = symbologyOf(options.command);
   request.text = runtime::fromUtf8(options.textFromStdin ? readStandardInput() : options.text);
   request.barHeight = options.barHeight;
   request.caption = options.caption;
+  request.checkCharacter = options.checkCharacter;
   request.dpi = options.dpi;
 
   std::unique_ptr<TraceSink> sink;
@@ -99,6 +114,9 @@ int run(const std::vector<std::string>& args) {
       cli::writeSamples(options.output, options.dpi, std::cerr);
       return 0;
     case cli::Command::Code128:
+    case cli::Command::Code39:
+    case cli::Command::EAN13:
+    case cli::Command::EAN8:
     case cli::Command::Pdf417:
       return drawOne(options);
   }

@@ -16,8 +16,29 @@ double parseNumber(const std::string& option, const std::string& value) {
   return number;
 }
 
+// EAN takes its bar height as a 16-bit whole number of inches: a fraction would be truncated
+// silently, so it is refused.
+double parseWholeNumber(const std::string& option, const std::string& value) {
+  const double number = parseNumber(option, value);
+  if (number != std::trunc(number) || number < -32768 || number > 32767) {
+    throw UsageError{option + " needs a whole number from -32768 to 32767 here, not '" + value +
+                     "'"};
+  }
+  return number;
+}
+
+bool isLinear(Command command) {
+  return command == Command::Code128 || command == Command::Code39 || command == Command::EAN13 ||
+         command == Command::EAN8;
+}
+
+bool isEan(Command command) { return command == Command::EAN13 || command == Command::EAN8; }
+
 std::optional<Command> commandNamed(const std::string& name) {
   if (name == "code128") return Command::Code128;
+  if (name == "code39") return Command::Code39;
+  if (name == "ean13") return Command::EAN13;
+  if (name == "ean8") return Command::EAN8;
   if (name == "pdf417") return Command::Pdf417;
   if (name == "samples") return Command::Samples;
   if (name == "help" || name == "--help" || name == "-h") return Command::Help;
@@ -29,6 +50,12 @@ std::string defaultOutput(Command command) {
   switch (command) {
     case Command::Code128:
       return "code128.png";
+    case Command::Code39:
+      return "code39.png";
+    case Command::EAN13:
+      return "ean13.png";
+    case Command::EAN8:
+      return "ean8.png";
     case Command::Pdf417:
       return "pdf417.png";
     case Command::Samples:
@@ -65,10 +92,13 @@ Options parseOptions(const std::vector<std::string>& args) {
     } else if (arg == "--help" || arg == "-h") {
       options.command = Command::Help;
       return options;
-    } else if (arg == "--bar-height" && options.command == Command::Code128) {
-      options.barHeight = parseNumber(arg, value());
-    } else if (arg == "--caption" && options.command == Command::Code128) {
+    } else if (arg == "--bar-height" && isLinear(options.command)) {
+      options.barHeight =
+          isEan(options.command) ? parseWholeNumber(arg, value()) : parseNumber(arg, value());
+    } else if (arg == "--caption" && isLinear(options.command)) {
       options.caption = true;
+    } else if (arg == "--check" && options.command == Command::Code39) {
+      options.checkCharacter = true;
     } else if (arg == "--dpi") {
       options.dpi = parseNumber(arg, value());
       if (options.dpi < 1 || options.dpi > 14400) {
@@ -101,6 +131,9 @@ Options parseOptions(const std::vector<std::string>& args) {
 std::string helpText() {
   return R"(Usage:
   halvorin code128 [--bar-height H] [--caption] [--dpi N] [--trace FILE] [-o FILE] TEXT
+  halvorin code39 [--check] [--bar-height H] [--caption] [--dpi N] [--trace FILE] [-o FILE] TEXT
+  halvorin ean13 [--bar-height N] [--caption] [--dpi N] [--trace FILE] [-o FILE] DIGITS
+  halvorin ean8 [--bar-height N] [--caption] [--dpi N] [--trace FILE] [-o FILE] DIGITS
   halvorin pdf417 [--dpi N] [--trace FILE] [-o FILE] TEXT
   halvorin samples [--dpi N] [-o DIR]
   halvorin --help | --version
@@ -108,6 +141,10 @@ std::string helpText() {
 Draws a barcode with the Halvorin library on its built-in picture box and saves it as PNG.
 
   code128       Code 128 (code sets B and C); TEXT holds printable ASCII characters.
+  code39        Code 39: digits, upper-case letters, space and - . $ / + %; asterisks
+                are dropped.
+  ean13         EAN-13 from its 12 data digits; the check digit is computed.
+  ean8          EAN-8 from its 7 data digits; the check digit is computed.
   pdf417        PDF417, printed in the barcode font "Code PDF417".
   samples       Draws sample barcodes of every symbology into DIR (default: samples).
 
@@ -115,13 +152,15 @@ TEXT is UTF-8. "-" reads the text from standard input exactly as given (a traili
 break is part of the text); "--" ends the options, so a text may begin with a dash.
 
 Options:
-  --bar-height H  bar height in inches (times 72 gives pixels); default 1
+  --bar-height H  bar height in inches (times 72 gives pixels); default 1; a whole
+                  number for ean13 and ean8
+  --check         code39: append the modulo-43 check character
   --caption       print the text under the bars
   --dpi N         screen resolution: the screen's twips per pixel become 1440 / N;
                   default 96
   --trace FILE    write every operation the library makes on the surface and the
                   screen as JSON Lines ("-" for standard output)
-  -o FILE         the PNG to write (default code128.png or pdf417.png; "-" for
+  -o FILE         the PNG to write (default COMMAND.png, such as code128.png; "-" for
                   standard output)
 
 Errors print "halvorin: error NUMBER (SOURCE): DESCRIPTION" and exit with status 1;

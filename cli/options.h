@@ -7,12 +7,13 @@
 
 namespace halvorin::cli {
 
-enum class Command { Help, Version, Code128, Pdf417, Samples };
+enum class Command { Help, Version, Code128, Code39, EAN13, EAN8, Pdf417, Samples };
 
 struct Options {
   Command command = Command::Help;
-  double barHeight = 1.0;  // the method's zBarH
+  double barHeight = 1.0;  // the method's zBarH (a whole number for EAN)
   bool caption = false;
+  bool checkCharacter = false;  // code39 --check
   double dpi = 96.0;
   std::optional<std::string> tracePath;  // "-" for standard output
   std::string output;                    // PNG path, "-" for standard output; a folder for samples

@@ -23,6 +23,7 @@ class Arguments {
 
   runtime::ObjectRef object(std::size_t i) const { return args_[i].toObject(); }
   double real(std::size_t i) const { return args_[i].toDouble(); }
+  std::int16_t integer(std::size_t i) const { return args_[i].toInteger(); }
   std::u16string text(std::size_t i) const { return args_[i].toString(); }
   bool flag(std::size_t i, bool fallback) const {
     return i < args_.size() && !args_[i].isMissing() ? args_[i].toBoolean() : fallback;
@@ -41,6 +42,28 @@ quenBarcodeDispatch::quenBarcodeDispatch() {
     double zBarH = a.real(1);
     std::u16string BarText = a.text(2);
     return object_.Code128(zObj, zBarH, BarText, a.flag(3, false));
+  });
+  addMethod(u"Code39", kCode39Id, [this](std::span<Variant> args) {
+    const Arguments a(args, 3, 5);
+    runtime::ObjectRef zObj = a.object(0);
+    double zBarH = a.real(1);
+    std::u16string BarText = a.text(2);
+    bool zWithCheckSum = a.flag(3, false);
+    return object_.Code39(zObj, zBarH, BarText, zWithCheckSum, a.flag(4, false));
+  });
+  addMethod(u"EAN13", kEAN13Id, [this](std::span<Variant> args) {
+    const Arguments a(args, 3, 4);
+    runtime::ObjectRef zObj = a.object(0);
+    std::int16_t zBarH = a.integer(1);
+    std::u16string BarText = a.text(2);
+    return object_.EAN13(zObj, zBarH, BarText, a.flag(3, false));
+  });
+  addMethod(u"EAN8", kEAN8Id, [this](std::span<Variant> args) {
+    const Arguments a(args, 3, 4);
+    runtime::ObjectRef zObj = a.object(0);
+    std::int16_t zBarH = a.integer(1);
+    std::u16string BarText = a.text(2);
+    return object_.EAN8(zObj, zBarH, BarText, a.flag(3, false));
   });
   addMethod(u"pdf417", kPdf417Id, [this](std::span<Variant> args) {
     const Arguments a(args, 2, 2);

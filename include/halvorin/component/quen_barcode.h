@@ -25,6 +25,22 @@ class quenBarcode {
   runtime::Variant Code128(runtime::ObjectRef& zObj, double& zBarH, std::u16string& BarText,
                            bool HasCaption = false);
 
+  // Code 39, optionally with its modulo-43 check character; asterisks in the text are dropped.
+  // zWithCheckSum is taken by reference, as the type library declares it, but only read. A
+  // character outside the Code 39 set raises an error (source "Bar 39") before the surface is
+  // touched.
+  runtime::Variant Code39(runtime::ObjectRef& zObj, double& zBarH, std::u16string& BarText);
+  runtime::Variant Code39(runtime::ObjectRef& zObj, double& zBarH, std::u16string& BarText,
+                          bool& zWithCheckSum, bool HasCaption = false);
+
+  // EAN-13 from 12 data digits and EAN-8 from 7; the check digit is computed. zBarH is a
+  // 16-bit integer here. A wrong length or a non-digit raises an error (source "EAN13" or
+  // "EAN8") before the surface is touched.
+  runtime::Variant EAN13(runtime::ObjectRef& zObj, std::int16_t& zBarH, std::u16string& BarText,
+                         bool HasCaption = false);
+  runtime::Variant EAN8(runtime::ObjectRef& zObj, std::int16_t& zBarH, std::u16string& BarText,
+                        bool HasCaption = false);
+
   // PDF417, printed in the barcode font "Code PDF417". A text the symbol cannot hold raises
   // an error (source "PDF417") before the surface is touched.
   runtime::Variant pdf417(runtime::ObjectRef& zObj, std::u16string& BarText);
