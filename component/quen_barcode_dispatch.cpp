@@ -1,6 +1,10 @@
+#include <array>
 #include <span>
+#include <vector>
 
+#include "component/bound_arguments.h"
 #include "halvorin/component/quen_barcode.h"
+#include "halvorin/component/type_library.h"
 #include "halvorin/runtime/error.h"
 
 namespace halvorin::component {
@@ -8,69 +12,39 @@ namespace {
 
 using runtime::Variant;
 
-// The arguments of one late-bound call: required ones must be there, optional ones may be
-// left out (missing) or not passed at all, and take their default.
-class Arguments {
- public:
-  Arguments(std::span<Variant> args, std::size_t required, std::size_t total) : args_(args) {
-    if (args.size() < required || args.size() > total) {
-      runtime::raise(runtime::RuntimeError::WrongNumberOfArguments);
-    }
-    for (std::size_t i = 0; i < required; ++i) {
-      if (args[i].isMissing()) runtime::raise(runtime::RuntimeError::ArgumentNotOptional);
-    }
-  }
+// What each method of the interface does with its bound arguments, in call-table order. The
+// names, ids, parameter types and defaults come from the type library.
+using Thunk = Variant (*)(quenBarcode&, BoundArguments&);
 
-  runtime::ObjectRef object(std::size_t i) const { return args_[i].toObject(); }
-  double real(std::size_t i) const { return args_[i].toDouble(); }
-  std::int16_t integer(std::size_t i) const { return args_[i].toInteger(); }
-  std::u16string text(std::size_t i) const { return args_[i].toString(); }
-  bool flag(std::size_t i, bool fallback) const {
-    return i < args_.size() && !args_[i].isMissing() ? args_[i].toBoolean() : fallback;
-  }
-
- private:
-  std::span<Variant> args_;
+constexpr std::array<Thunk, 5> kThunks{
+    [](quenBarcode& o, BoundArguments& a) {
+      return o.Code128(a.object(0), a.real(1), a.text(2), a.flag(3));
+    },
+    [](quenBarcode& o, BoundArguments& a) {
+      return o.Code39(a.object(0), a.real(1), a.text(2), a.flag(3), a.flag(4));
+    },
+    [](quenBarcode& o, BoundArguments& a) {
+      return o.EAN13(a.object(0), a.integer(1), a.text(2), a.flag(3));
+    },
+    [](quenBarcode& o, BoundArguments& a) {
+      return o.EAN8(a.object(0), a.integer(1), a.text(2), a.flag(3));
+    },
+    [](quenBarcode& o, BoundArguments& a) { return o.pdf417(a.object(0), a.text(1)); },
 };
 
 }  // namespace
 
 quenBarcodeDispatch::quenBarcodeDispatch() {
-  addMethod(u"Code128", kCode128Id, [this](std::span<Variant> args) {
-    const Arguments a(args, 3, 4);
-    runtime::ObjectRef zObj = a.object(0);
-    double zBarH = a.real(1);
-    std::u16string BarText = a.text(2);
-    return object_.Code128(zObj, zBarH, BarText, a.flag(3, false));
-  });
-  addMethod(u"Code39", kCode39Id, [this](std::span<Variant> args) {
-    const Arguments a(args, 3, 5);
-    runtime::ObjectRef zObj = a.object(0);
-    double zBarH = a.real(1);
-    std::u16string BarText = a.text(2);
-    bool zWithCheckSum = a.flag(3, false);
-    return object_.Code39(zObj, zBarH, BarText, zWithCheckSum, a.flag(4, false));
-  });
-  addMethod(u"EAN13", kEAN13Id, [this](std::span<Variant> args) {
-    const Arguments a(args, 3, 4);
-    runtime::ObjectRef zObj = a.object(0);
-    std::int16_t zBarH = a.integer(1);
-    std::u16string BarText = a.text(2);
-    return object_.EAN13(zObj, zBarH, BarText, a.flag(3, false));
-  });
-  addMethod(u"EAN8", kEAN8Id, [this](std::span<Variant> args) {
-    const Arguments a(args, 3, 4);
-    runtime::ObjectRef zObj = a.object(0);
-    std::int16_t zBarH = a.integer(1);
-    std::u16string BarText = a.text(2);
-    return object_.EAN8(zObj, zBarH, BarText, a.flag(3, false));
-  });
-  addMethod(u"pdf417", kPdf417Id, [this](std::span<Variant> args) {
-    const Arguments a(args, 2, 2);
-    runtime::ObjectRef zObj = a.object(0);
-    std::u16string BarText = a.text(1);
-    return object_.pdf417(zObj, BarText);
-  });
+  const runtime::InterfaceInfo& info = quenBarcodeInterface();
+  static_assert(kThunks.size() == 5);
+  for (const runtime::MethodInfo& method : info.methods) {
+    const Thunk thunk = kThunks[method.slot - info.inheritedSlots];
+    addMethod(std::u16string(method.name), method.id,
+              [this, &method, thunk](std::span<Variant> args) {
+                BoundArguments bound(method, args);
+                return thunk(object_, bound);
+              });
+  }
 }
 
 runtime::ObjectRef createQuenBarcode() { return std::make_shared<quenBarcodeDispatch>(); }

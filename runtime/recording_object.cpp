@@ -82,6 +82,7 @@ void appendVariant(std::string& out, const Variant& v) {
     case VarType::Empty:
     case VarType::Null:
     case VarType::Missing:
+    case VarType::ByRef:  // never recorded: the value it refers to is
       break;
   }
   out.push_back('}');
@@ -99,7 +100,10 @@ DispId RecordingObject::memberId(std::u16string_view name) {
 }
 
 Variant RecordingObject::invoke(DispId id, Invoke kind, std::span<Variant> args) {
-  Operation op{label_, kind, {}, std::vector<Variant>(args.begin(), args.end()), std::nullopt};
+  // By-reference arguments are recorded as the values they refer to: the record outlives them.
+  Operation op{label_, kind, {}, {}, std::nullopt};
+  op.args.reserve(args.size());
+  for (const Variant& a : args) op.args.push_back(a.target());
   if (const auto it = names_.find(id); it != names_.end()) op.member = it->second;
   try {
     Variant result = inner_->invoke(id, kind, args);

@@ -55,11 +55,14 @@ std::string_view typeName(VarType type) noexcept {
       return "Object";
     case VarType::Missing:
       return "Missing";
+    case VarType::ByRef:
+      return "ByRef";
   }
   return "Empty";
 }
 
 double Variant::toDouble() const {
+  if (type() == VarType::ByRef) return target().toDouble();
   switch (type()) {
     case VarType::Empty:
       return 0.0;
@@ -83,23 +86,27 @@ double Variant::toDouble() const {
       raise(RuntimeError::InvalidUseOfNull);
     case VarType::Object:
     case VarType::Missing:
+    case VarType::ByRef:
       break;
   }
   raise(RuntimeError::TypeMismatch);
 }
 
 std::int16_t Variant::toInteger() const {
+  if (type() == VarType::ByRef) return target().toInteger();
   if (type() == VarType::Integer) return as<std::int16_t>();
   return roundToInteger<std::int16_t>(toDouble());
 }
 
 std::int32_t Variant::toLong() const {
+  if (type() == VarType::ByRef) return target().toLong();
   if (type() == VarType::Long) return as<std::int32_t>();
   if (type() == VarType::Integer) return as<std::int16_t>();
   return roundToInteger<std::int32_t>(toDouble());
 }
 
 float Variant::toSingle() const {
+  if (type() == VarType::ByRef) return target().toSingle();
   if (type() == VarType::Single) return as<float>();
   const double d = toDouble();
   if (std::fabs(d) > std::numeric_limits<float>::max()) raise(RuntimeError::Overflow);
@@ -107,11 +114,13 @@ float Variant::toSingle() const {
 }
 
 bool Variant::toBoolean() const {
+  if (type() == VarType::ByRef) return target().toBoolean();
   if (type() == VarType::Boolean) return as<bool>();
   return toDouble() != 0.0;
 }
 
 std::u16string Variant::toString() const {
+  if (type() == VarType::ByRef) return target().toString();
   switch (type()) {
     case VarType::Empty:
       return u"";
@@ -134,12 +143,14 @@ std::u16string Variant::toString() const {
       raise(RuntimeError::InvalidUseOfNull);
     case VarType::Object:
     case VarType::Missing:
+    case VarType::ByRef:
       break;
   }
   raise(RuntimeError::TypeMismatch);
 }
 
 ObjectRef Variant::toObject() const {
+  if (type() == VarType::ByRef) return target().toObject();
   if (type() != VarType::Object) raise(RuntimeError::TypeMismatch);
   return as<ObjectRef>();
 }

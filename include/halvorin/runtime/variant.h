@@ -27,10 +27,11 @@ enum class VarType : std::uint8_t {
   Boolean,  // True is -1
   Object,
   Missing,  // an optional argument the caller left out
+  ByRef,    // a reference to the caller's own Variant (a by-reference argument)
 };
 
 // "Empty", "Null", "Integer", "Long", "Single", "Double", "String", "Boolean", "Object",
-// "Missing".
+// "Missing", "ByRef".
 std::string_view typeName(VarType type) noexcept;
 
 class Variant {
@@ -58,11 +59,33 @@ class Variant {
   static Variant missing() { return Variant(MissingTag{}); }
   // The null object reference, typed as an object ("Nothing").
   static Variant nothing() { return Variant(ObjectRef{}); }
+  // A by-reference argument: the callee reads (and may write) the caller's own Variant, which
+  // must outlive the call.
+  static Variant byRef(Variant& target) { return Variant(&target); }
 
   VarType type() const noexcept { return static_cast<VarType>(value_.index()); }
   bool isMissing() const noexcept { return type() == VarType::Missing; }
 
-  // Coercions; each raises the runtime's error where the platform's runtime would.
+  // The value a by-reference Variant refers to (through any chain of references), or this one.
+  const Variant& target() const noexcept {
+    const Variant* v = this;
+    while (v->type() == VarType::ByRef) v = std::get<Variant*>(v->value_);
+    return *v;
+  }
+  Variant& target() noexcept {
+    Variant* v = this;
+    while (v->type() == VarType::ByRef) v = std::get<Variant*>(v->value_);
+    return *v;
+  }
+  // The held value of type T in the target, for a callee that takes it by reference; null when
+  // the target holds another type.
+  template <typename T>
+  T* valueIf() noexcept {
+    return std::get_if<T>(&target().value_);
+  }
+
+  // Coercions; each raises the runtime's error where the platform's runtime would. A
+  // by-reference Variant coerces the value it refers to.
   std::int16_t toInteger() const;
   std::int32_t toLong() const;
   float toSingle() const;
@@ -82,10 +105,11 @@ class Variant {
  private:
   explicit Variant(NullTag t) : value_(t) {}
   explicit Variant(MissingTag t) : value_(t) {}
+  explicit Variant(Variant* target) : value_(target) {}
 
   // The alternatives are in VarType order.
   std::variant<std::monostate, NullTag, std::int16_t, std::int32_t, float, double, std::u16string,
-               bool, ObjectRef, MissingTag>
+               bool, ObjectRef, MissingTag, Variant*>
       value_;
 };
 

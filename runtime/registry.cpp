@@ -1,0 +1,289 @@
+#include "halvorin/runtime/registry.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+
+#include "halvorin/runtime/error.h"
+#include "halvorin/runtime/text.h"
+
+namespace halvorin::runtime {
+namespace {
+
+constexpr std::string_view kHeader = "halvorin-registry 1";
+constexpr std::string_view kEnd = "end ";
+constexpr std::string_view kSeparator = " = ";
+
+[[noreturn]] void raiseRegistryError(std::int32_t number, const std::string& message) {
+  throw Error(number, std::u16string(kLibrarySource), fromUtf8(message));
+}
+
+// The classic file errors, for what the file system answers about the registry.
+[[noreturn]] void raiseFileError(int error, const std::string& what) {
+  const std::string reason = what + ": " + std::strerror(error);
+  switch (error) {
+    case ENOENT:
+    case ENOTDIR:
+      raiseRegistryError(76, "Path not found: " + reason);
+    case EACCES:
+    case EPERM:
+    case EROFS:
+      raiseRegistryError(70, "Permission denied: " + reason);
+    case ENOSPC:
+    case EDQUOT:
+      raiseRegistryError(61, "Disk full: " + reason);
+    default:
+      raiseRegistryError(75, "Path/File access error: " + reason);
+  }
+}
+
+[[noreturn]] void raiseDamaged(std::string_view origin, std::size_t line, std::string_view why) {
+  raiseRegistryError(75, "The component registry '" + std::string(origin) +
+                             "' is damaged at line " + std::to_string(line) + ": " +
+                             std::string(why) + "; it was left as it is");
+}
+
+std::string escape(std::string_view value) {
+  std::string out;
+  for (const char c : value) {
+    switch (c) {
+      case '\\':
+        out += "\\\\";
+        break;
+      case '\n':
+        out += "\\n";
+        break;
+      case '\r':
+        out += "\\r";
+        break;
+      case '\t':
+        out += "\\t";
+        break;
+      default:
+        out.push_back(c);
+    }
+  }
+  return out;
+}
+
+std::optional<std::string> unescape(std::string_view text) {
+  std::string out;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] != '\\') {
+      out.push_back(text[i]);
+      continue;
+    }
+    if (++i == text.size()) return std::nullopt;
+    switch (text[i]) {
+      case '\\':
+        out.push_back('\\');
+        break;
+      case 'n':
+        out.push_back('\n');
+        break;
+      case 'r':
+        out.push_back('\r');
+        break;
+      case 't':
+        out.push_back('\t');
+        break;
+      default:
+        return std::nullopt;
+    }
+  }
+  return out;
+}
+
+bool validKey(std::string_view key) {
+  if (key.empty() || key.front() == ' ' || key.back() == ' ') return false;
+  for (const char c : key) {
+    if (c == '\n' || c == '\r' || c == '\t' || c == '=') return false;
+  }
+  return true;
+}
+
+// The whole file, or nothing when it does not exist.
+std::optional<std::string> readFile(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    if (errno == ENOENT) return std::nullopt;
+    raiseFileError(errno, "cannot read the component registry '" + path + "'");
+  }
+  std::string text;
+  char buffer[8192];
+  for (;;) {
+    const ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      const int error = errno;
+      ::close(fd);
+      raiseFileError(error, "cannot read the component registry '" + path + "'");
+    }
+    if (n == 0) break;
+    text.append(buffer, static_cast<std::size_t>(n));
+  }
+  ::close(fd);
+  return text;
+}
+
+void writeAll(int fd, std::string_view text, const std::string& path) {
+  while (!text.empty()) {
+    const ssize_t n = ::write(fd, text.data(), text.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) raiseFileError(errno, "cannot write the component registry '" + path + "'");
+    text.remove_prefix(static_cast<std::size_t>(n));
+  }
+}
+
+// Writes the text under a temporary name beside `path` and renames it into place; on any
+// failure the temporary is removed and the old file stays.
+void replaceFile(const std::string& path, const std::string& text) {
+  const std::string temporary = path + ".new." + std::to_string(::getpid());
+  const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) raiseFileError(errno, "cannot write the component registry '" + path + "'");
+  bool open = true;
+  try {
+    writeAll(fd, text, path);
+    if (::fsync(fd) != 0)
+      raiseFileError(errno, "cannot write the component registry '" + path + "'");
+    open = false;
+    if (::close(fd) != 0)
+      raiseFileError(errno, "cannot write the component registry '" + path + "'");
+    if (::rename(temporary.c_str(), path.c_str()) != 0) {
+      raiseFileError(errno, "cannot replace the component registry '" + path + "'");
+    }
+  } catch (...) {
+    if (open) ::close(fd);
+    ::unlink(temporary.c_str());
+    throw;
+  }
+}
+
+// Holds an exclusive lock on the lock file beside the registry for its lifetime.
+class RegistryLock {
+ public:
+  explicit RegistryLock(const std::string& path) {
+    const std::string lockPath = path + ".lock";
+    fd_ = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (fd_ < 0) raiseFileError(errno, "cannot lock the component registry '" + path + "'");
+    while (::flock(fd_, LOCK_EX) != 0) {
+      if (errno == EINTR) continue;
+      const int error = errno;
+      ::close(fd_);
+      raiseFileError(error, "cannot lock the component registry '" + path + "'");
+    }
+  }
+  ~RegistryLock() { ::close(fd_); }  // closing releases the lock
+  RegistryLock(const RegistryLock&) = delete;
+  RegistryLock& operator=(const RegistryLock&) = delete;
+
+ private:
+  int fd_ = -1;
+};
+
+}  // namespace
+
+std::string standardRegistryPath() {
+  if (const char* explicitPath = std::getenv("HALVORIN_REGISTRY"); explicitPath && *explicitPath) {
+    return explicitPath;
+  }
+  std::filesystem::path folder;
+  if (const char* config = std::getenv("XDG_CONFIG_HOME"); config && *config == '/') {
+    folder = config;
+  } else if (const char* home = std::getenv("HOME"); home && *home) {
+    folder = std::filesystem::path(home) / ".config";
+  } else {
+    folder = ".config";
+  }
+  return (folder / "halvorin" / "registry").string();
+}
+
+std::string formatRegistry(const RegistryEntries& entries) {
+  std::string out(kHeader);
+  out.push_back('\n');
+  for (const auto& [key, value] : entries) {
+    out.append(key).append(kSeparator).append(escape(value)).push_back('\n');
+  }
+  out.append(kEnd).append(std::to_string(entries.size())).push_back('\n');
+  return out;
+}
+
+RegistryEntries parseRegistry(std::string_view text, std::string_view origin) {
+  RegistryEntries entries;
+  std::size_t lineNumber = 0;
+  bool ended = false;
+  while (!text.empty()) {
+    ++lineNumber;
+    const auto newline = text.find('\n');
+    if (newline == std::string_view::npos)
+      raiseDamaged(origin, lineNumber, "the line is cut short");
+    const std::string_view line = text.substr(0, newline);
+    text.remove_prefix(newline + 1);
+    if (ended) raiseDamaged(origin, lineNumber, "text follows the end line");
+    if (lineNumber == 1) {
+      if (line != kHeader) raiseDamaged(origin, lineNumber, "it does not begin with the header");
+      continue;
+    }
+    if (line.rfind(kEnd, 0) == 0) {
+      if (line.substr(kEnd.size()) != std::to_string(entries.size())) {
+        raiseDamaged(origin, lineNumber, "the end line counts another number of entries");
+      }
+      ended = true;
+      continue;
+    }
+    const auto separator = line.find(kSeparator);
+    if (separator == std::string_view::npos)
+      raiseDamaged(origin, lineNumber, "no ' = ' in the entry");
+    const std::string key(line.substr(0, separator));
+    const auto value = unescape(line.substr(separator + kSeparator.size()));
+    if (!validKey(key) || !value) raiseDamaged(origin, lineNumber, "the entry is malformed");
+    if (!entries.emplace(key, *value).second) raiseDamaged(origin, lineNumber, "a key comes twice");
+  }
+  if (lineNumber == 0) raiseDamaged(origin, 1, "the file is empty");
+  if (!ended)
+    raiseDamaged(origin, lineNumber + 1, "the end line is missing: the file is cut short");
+  return entries;
+}
+
+Registry::Registry(std::string path) : path_(std::move(path)) {}
+
+Registry Registry::standard() { return Registry(standardRegistryPath()); }
+
+RegistryEntries Registry::read() const {
+  const auto text = readFile(path_);
+  return text ? parseRegistry(*text, path_) : RegistryEntries{};
+}
+
+std::optional<std::string> Registry::value(std::string_view key) const {
+  const RegistryEntries entries = read();
+  const auto it = entries.find(std::string(key));
+  if (it == entries.end()) return std::nullopt;
+  return it->second;
+}
+
+void Registry::update(const std::function<void(RegistryEntries&)>& change) const {
+  const std::filesystem::path folder = std::filesystem::path(path_).parent_path();
+  if (!folder.empty()) {
+    std::error_code ignored;
+    std::filesystem::create_directories(folder, ignored);  // a failure shows at the lock
+  }
+  const RegistryLock lock(path_);
+  const auto text = readFile(path_);
+  const RegistryEntries before = text ? parseRegistry(*text, path_) : RegistryEntries{};
+  RegistryEntries after = before;
+  change(after);
+  for (const auto& [key, value] : after) {
+    if (!validKey(key))
+      raiseRegistryError(5, "Invalid procedure call or argument: bad key '" + key + "'");
+  }
+  if (after == before) return;
+  replaceFile(path_, formatRegistry(after));
+}
+
+}  // namespace halvorin::runtime
