@@ -3,6 +3,8 @@
 #include <optional>
 
 #include "halvorin/component/quen_barcode.h"
+#include "halvorin/component/type_library.h"
+#include "halvorin/runtime/creation.h"
 #include "halvorin/runtime/screen.h"
 
 namespace halvorin::cli {
@@ -17,6 +19,47 @@ class ScreenScope {
   ScreenScope(const ScreenScope&) = delete;
   ScreenScope& operator=(const ScreenScope&) = delete;
 };
+
+// The call a host makes that does not link the library: the object created by name from the
+// registry, the method called by name, by-reference arguments passed as references.
+void callLateBound(const SymbolRequest& request, runtime::ObjectRef surface) {
+  using runtime::Variant;
+  const runtime::ObjectRef barcode = runtime::createObject(component::kProgId);
+  Variant zObj(std::move(surface));
+  Variant BarText(request.text);
+  Variant HasCaption(request.caption);
+  std::vector<Variant> args;
+  std::u16string_view method;
+  switch (request.symbology) {
+    case Symbology::Code128:
+    case Symbology::Code39: {
+      Variant zBarH(request.barHeight);
+      Variant zWithCheckSum(request.checkCharacter);
+      args = {Variant::byRef(zObj), Variant::byRef(zBarH), Variant::byRef(BarText)};
+      if (request.symbology == Symbology::Code39) {
+        method = u"Code39";
+        args.push_back(Variant::byRef(zWithCheckSum));
+      } else {
+        method = u"Code128";
+      }
+      args.push_back(HasCaption);
+      (void)runtime::invokeByName(barcode, method, runtime::Invoke::Call, args);
+      return;
+    }
+    case Symbology::EAN13:
+    case Symbology::EAN8: {
+      Variant zBarH(static_cast<std::int16_t>(request.barHeight));
+      args = {Variant::byRef(zObj), Variant::byRef(zBarH), Variant::byRef(BarText), HasCaption};
+      method = request.symbology == Symbology::EAN13 ? u"EAN13" : u"EAN8";
+      (void)runtime::invokeByName(barcode, method, runtime::Invoke::Call, args);
+      return;
+    }
+    case Symbology::Pdf417:
+      args = {Variant::byRef(zObj), Variant::byRef(BarText)};
+      (void)runtime::invokeByName(barcode, u"pdf417", runtime::Invoke::Call, args);
+      return;
+  }
+}
 
 }  // namespace
 
@@ -36,6 +79,11 @@ std::shared_ptr<picturebox::Picture> drawSymbol(const SymbolRequest& request,
     surface = std::make_shared<runtime::RecordingObject>(surface, "surface", trace);
     tracedScreen.emplace(
         std::make_shared<runtime::RecordingObject>(runtime::screen(), "screen", trace));
+  }
+
+  if (request.lateBound) {
+    callLateBound(request, surface);
+    return box->snapshot();
   }
 
   component::quenBarcode barcode;

@@ -20,6 +20,9 @@ struct SymbolRequest {
   bool caption = false;
   bool checkCharacter = false;  // Code 39 only
   double dpi = 96.0;
+  // Through the component runtime (registry, dlopen, factory, calls by name) instead of the
+  // linked class.
+  bool lateBound = false;
 };
 
 // Receives every operation the library makes on the surface and the screen, when tracing.

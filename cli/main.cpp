@@ -10,7 +10,9 @@
 
 #include "cli/draw_symbol.h"
 #include "cli/options.h"
+#include "cli/registration.h"
 #include "cli/samples.h"
+#include "halvorin/component/exports.h"
 #include "halvorin/picturebox/picture_box.h"
 #include "halvorin/picturebox/png.h"
 #include "halvorin/runtime/error.h"
@@ -19,8 +21,6 @@
 namespace {
 
 using namespace halvorin;
-
-constexpr const char* kVersion = "halvorin 1.00.0002";
 
 std::string readStandardInput() {
   std::ios::sync_with_stdio(false);
@@ -64,6 +64,7 @@ int drawOne(const cli::Options& options) {
   request.barHeight = options.barHeight;
   request.caption = options.caption;
   request.checkCharacter = options.checkCharacter;
+  request.lateBound = options.lateBound;
   request.dpi = options.dpi;
 
   std::unique_ptr<TraceSink> sink;
@@ -108,8 +109,11 @@ int run(const std::vector<std::string>& args) {
       std::cout << cli::helpText();
       return 0;
     case cli::Command::Version:
-      std::cout << kVersion << '\n';
+      std::cout << "halvorin " << halvorinVersionResource.fileVersionText << '\n';
       return 0;
+    case cli::Command::Register:
+    case cli::Command::Unregister:
+      return cli::changeRegistration(options.command == cli::Command::Register, std::cerr);
     case cli::Command::Samples:
       cli::writeSamples(options.output, options.dpi, std::cerr);
       return 0;

@@ -41,6 +41,8 @@ std::optional<Command> commandNamed(const std::string& name) {
   if (name == "ean8") return Command::EAN8;
   if (name == "pdf417") return Command::Pdf417;
   if (name == "samples") return Command::Samples;
+  if (name == "register") return Command::Register;
+  if (name == "unregister") return Command::Unregister;
   if (name == "help" || name == "--help" || name == "-h") return Command::Help;
   if (name == "--version") return Command::Version;
   return std::nullopt;
@@ -67,13 +69,19 @@ std::string defaultOutput(Command command) {
 
 }  // namespace
 
-Options parseOptions(const std::vector<std::string>& args) {
+namespace {
+
+Options parseCommand(const std::vector<std::string>& args) {
   Options options;
   if (args.empty()) throw UsageError{"no command given"};
   const auto command = commandNamed(args[0]);
   if (!command) throw UsageError{"unknown command '" + args[0] + "'"};
   options.command = *command;
   if (options.command == Command::Help || options.command == Command::Version) return options;
+  if (options.command == Command::Register || options.command == Command::Unregister) {
+    if (args.size() > 1) throw UsageError{args[0] + " takes no arguments"};
+    return options;
+  }
   options.output = defaultOutput(options.command);
 
   const bool symbol = options.command != Command::Samples;
@@ -104,6 +112,8 @@ Options parseOptions(const std::vector<std::string>& args) {
       if (options.dpi < 1 || options.dpi > 14400) {
         throw UsageError{"--dpi must lie between 1 and 14400"};
       }
+    } else if (arg == "--late-bound" && symbol) {
+      options.lateBound = true;
     } else if (arg == "--trace" && symbol) {
       options.tracePath = value();
     } else if (arg == "-o" || arg == "--output") {
@@ -128,6 +138,20 @@ Options parseOptions(const std::vector<std::string>& args) {
   return options;
 }
 
+}  // namespace
+
+Options parseOptions(const std::vector<std::string>& args) {
+  // --late-bound may also stand before the command, as an option of the whole program.
+  std::vector<std::string> rest = args;
+  bool lateBound = false;
+  while (!rest.empty() && rest.front() == "--late-bound") {
+    lateBound = true;
+    rest.erase(rest.begin());
+  }
+  if (lateBound && !rest.empty()) rest.insert(rest.begin() + 1, "--late-bound");
+  return parseCommand(rest);
+}
+
 std::string helpText() {
   return R"(Usage:
   halvorin code128 [--bar-height H] [--caption] [--dpi N] [--trace FILE] [-o FILE] TEXT
@@ -136,6 +160,7 @@ std::string helpText() {
   halvorin ean8 [--bar-height N] [--caption] [--dpi N] [--trace FILE] [-o FILE] DIGITS
   halvorin pdf417 [--dpi N] [--trace FILE] [-o FILE] TEXT
   halvorin samples [--dpi N] [-o DIR]
+  halvorin register | unregister
   halvorin --help | --version
 
 Draws a barcode with the Halvorin library on its built-in picture box and saves it as PNG.
@@ -147,6 +172,10 @@ Draws a barcode with the Halvorin library on its built-in picture box and saves 
   ean8          EAN-8 from its 7 data digits; the check digit is computed.
   pdf417        PDF417, printed in the barcode font "Code PDF417".
   samples       Draws sample barcodes of every symbology into DIR (default: samples).
+  register      Records the class Halvorin.quenBarcode and this library in the component
+                registry ($HALVORIN_REGISTRY, else $XDG_CONFIG_HOME/halvorin/registry or
+                ~/.config/halvorin/registry), so hosts can create it by name.
+  unregister    Removes exactly those entries again.
 
 TEXT is UTF-8. "-" reads the text from standard input exactly as given (a trailing line
 break is part of the text); "--" ends the options, so a text may begin with a dash.
@@ -158,6 +187,9 @@ Options:
   --caption       print the text under the bars
   --dpi N         screen resolution: the screen's twips per pixel become 1440 / N;
                   default 96
+  --late-bound    create Halvorin.quenBarcode by name from the component registry (loading
+                  its library) and call the method by name, as a host that does not link
+                  the library does
   --trace FILE    write every operation the library makes on the surface and the
                   screen as JSON Lines ("-" for standard output)
   -o FILE         the PNG to write (default COMMAND.png, such as code128.png; "-" for

@@ -7,7 +7,18 @@
 
 namespace halvorin::cli {
 
-enum class Command { Help, Version, Code128, Code39, EAN13, EAN8, Pdf417, Samples };
+enum class Command {
+  Help,
+  Version,
+  Code128,
+  Code39,
+  EAN13,
+  EAN8,
+  Pdf417,
+  Samples,
+  Register,
+  Unregister
+};
 
 struct Options {
   Command command = Command::Help;
@@ -19,6 +30,8 @@ struct Options {
   std::string output;                    // PNG path, "-" for standard output; a folder for samples
   std::string text;                      // UTF-8; "-" was replaced by standard input
   bool textFromStdin = false;
+  // Draw through the component runtime: registry, dlopen, class factory, calls by name.
+  bool lateBound = false;
 };
 
 // A mistake in the command line: printed with the usage hint, exit status 2.
