@@ -1,15 +1,11 @@
 #include "halvorin/picturebox/png.h"
 
-#include <fcntl.h>
 #include <png.h>
-#include <unistd.h>
 
-#include <cerrno>
 #include <cmath>
 #include <csetjmp>
-#include <cstdio>
-#include <random>
 
+#include "halvorin/picturebox/output_file.h"
 #include "halvorin/runtime/error.h"
 
 namespace halvorin::picturebox {
@@ -18,38 +14,6 @@ namespace {
 constexpr double kMetresPerInch = 0.0254;
 constexpr std::uint32_t kBlackPixel = 0x000000;
 constexpr std::uint32_t kWhitePixel = 0xFFFFFF;
-
-// The classic file errors of the runtime, for what the file system answers.
-[[noreturn]] void raiseFileError(int errorNumber) {
-  std::int32_t number = 75;
-  std::u16string_view description = u"Path/File access error";
-  switch (errorNumber) {
-    case ENOENT:
-    case ENOTDIR:
-      number = 76;
-      description = u"Path not found";
-      break;
-    case EACCES:
-    case EPERM:
-    case EROFS:
-      number = 70;
-      description = u"Permission denied";
-      break;
-    case ENOSPC:
-    case EDQUOT:
-      number = 61;
-      description = u"Disk full";
-      break;
-    case EIO:
-      number = 57;
-      description = u"Device I/O error";
-      break;
-    default:
-      break;
-  }
-  throw runtime::Error(number, std::u16string(runtime::kLibrarySource),
-                       std::u16string(description));
-}
 
 [[noreturn]] void raiseDeviceError() {
   throw runtime::Error(57, std::u16string(runtime::kLibrarySource), u"Device I/O error");
@@ -179,35 +143,6 @@ void encode(const Picture& picture, double dpiX, double dpiY, Sink& sink) {
   if (!ok) runtime::raise(runtime::RuntimeError::OutOfMemory);
 }
 
-// A new file beside `path` that no one else has; its name goes to `name`.
-int createTemporary(const std::string& path, std::string& name) {
-  std::random_device seed;
-  std::mt19937_64 random(seed());
-  for (int attempt = 0; attempt < 100; ++attempt) {
-    char suffix[32];
-    std::snprintf(suffix, sizeof suffix, ".%016llx.tmp", static_cast<unsigned long long>(random()));
-    name = path + suffix;
-    const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd >= 0) return fd;
-    if (errno != EEXIST) raiseFileError(errno);
-  }
-  raiseFileError(EEXIST);
-}
-
-// Writes all of `bytes`, or returns the error number.
-int writeAll(int fd, const std::vector<std::uint8_t>& bytes) {
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return errno;
-    }
-    done += static_cast<std::size_t>(n);
-  }
-  return 0;
-}
-
 }  // namespace
 
 void writePng(const Picture& picture, std::ostream& out, double dpiX, double dpiY) {
@@ -226,16 +161,7 @@ std::vector<std::uint8_t> encodePng(const Picture& picture, double dpiX, double 
 
 void savePng(const Picture& picture, const std::string& path, double dpiX, double dpiY) {
   // Encoding first: a picture that cannot be written never touches the file system.
-  const std::vector<std::uint8_t> bytes = encodePng(picture, dpiX, dpiY);
-  std::string temporary;
-  const int fd = createTemporary(path, temporary);
-  int error = writeAll(fd, bytes);
-  if (::close(fd) != 0 && error == 0) error = errno;
-  if (error == 0 && ::rename(temporary.c_str(), path.c_str()) != 0) error = errno;
-  if (error != 0) {
-    ::unlink(temporary.c_str());
-    raiseFileError(error);
-  }
+  saveFile(path, encodePng(picture, dpiX, dpiY));
 }
 
 }  // namespace halvorin::picturebox

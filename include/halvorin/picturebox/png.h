@@ -7,8 +7,7 @@
 //
 // Failures raise runtime::Error: a picture with no pixels (a side of 0) or a density that is
 // not a positive finite number below about 54.5 million dpi raises 5; a stream that fails
-// raises 57 "Device I/O error"; savePng raises 76 "Path not found", 70 "Permission denied",
-// 61 "Disk full" or 75 "Path/File access error" as the file system answers.
+// raises 57 "Device I/O error"; savePng raises the file errors of saveFile (output_file.h).
 #pragma once
 
 #include <cstdint>
@@ -24,10 +23,9 @@ void writePng(const Picture& picture, std::ostream& out, double dpiX, double dpi
 
 std::vector<std::uint8_t> encodePng(const Picture& picture, double dpiX, double dpiY);
 
-// Writes the whole file under a temporary name beside `path`, then renames it onto `path`, so
-// that a failure leaves neither a half-written file nor a changed old one (the temporary is
-// removed). The file is not synced to the disk: the rename is atomic against other programs,
-// not against a power failure.
+// Encodes the picture, then writes it with saveFile (output_file.h): through symbolic links,
+// in place on a device, otherwise to a temporary beside the target that is renamed onto it, so
+// that a failure leaves neither a half-written file nor a changed old one.
 void savePng(const Picture& picture, const std::string& path, double dpiX, double dpiY);
 
 }  // namespace halvorin::picturebox

@@ -1,0 +1,78 @@
+// Writing a file the careful way, so that output is never lost, half-written or misplaced.
+//
+// A path is followed through its symbolic links to the file at their end (a dangling link's
+// target is created). What is found there decides how it is written:
+// - nothing, or a regular file: the bytes go to a temporary file in the target's folder with a
+//   short name (".hv" and 8 letters or digits, so any name the file system allows still fits),
+//   which is renamed onto the target only when everything was written and closed. An old file
+//   keeps its permission bits (set-user-ID, set-group-ID and sticky bits are dropped) and, where
+//   the system lets us, its owner and group; a new file gets 0666 less the umask. The file is
+//   not synced to the disk: the rename is atomic against other programs, not against a power
+//   failure.
+// - an existing file that is not a regular file (a device, a FIFO): it is opened and written as
+//   it is, never replaced. A FIFO blocks until someone reads it, as for any writer.
+// - an open file of this process named through the process file system (/dev/stdout,
+//   /dev/fd/N): written in place too, appending when that open file is a regular file, so that
+//   `-o /dev/stdout >>log` appends and `>new` fills the new file.
+//
+// An existing regular file that we may not write, or that has no write permission bit at all,
+// is refused with 70 "Permission denied" before anything is written, so that even the
+// superuser (whom the system lets write anything) does not overwrite a read-only file.
+//
+// Every write (short writes and interruptions included) and every close is checked. Failures
+// raise runtime::Error with the classic file errors: 76 "Path not found", 70 "Permission
+// denied", 61 "Disk full", 57 "Device I/O error", or 75 "Path/File access error" for anything
+// else (a folder, a loop of links). On any failure, and when an open file is dropped without
+// commit(), the temporary is removed and the old file is left as it was.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace halvorin::picturebox {
+
+class OutputFile {
+ public:
+  OutputFile() = default;
+  // Drops an uncommitted file: its temporary is removed, the target untouched.
+  ~OutputFile();
+  OutputFile(const OutputFile&) = delete;
+  OutputFile& operator=(const OutputFile&) = delete;
+
+  // Opens `path` for writing as described above.
+  void open(const std::string& path);
+  // Writes all of `bytes`.
+  void write(std::span<const std::uint8_t> bytes);
+  void write(std::string_view bytes);
+  // Closes the file and puts it in place.
+  void commit();
+
+  // The system's error number (errno) behind the last failure this object raised, 0 if none:
+  // for a host that wants to say more than the classic description.
+  int systemError() const noexcept { return systemError_; }
+
+ private:
+  [[noreturn]] void fail(int systemError);
+  void discard() noexcept;
+
+  int fd_ = -1;
+  int folder_ = -1;        // the target's folder, while a temporary is open in it
+  std::string temporary_;  // the temporary's name in that folder, or empty when in place
+  std::string target_;     // the target's name in that folder
+  int cleanupSlot_ = -1;
+  int systemError_ = 0;
+};
+
+// Opens, writes and commits `bytes` to `path` in one go.
+void saveFile(const std::string& path, std::span<const std::uint8_t> bytes);
+void saveFile(const std::string& path, std::string_view bytes);
+
+// Makes SIGHUP, SIGINT, SIGPIPE, SIGTERM and SIGXFSZ remove the temporaries open at the time
+// before the process ends by that signal, as it would have without the handler. Only signals
+// whose action is still the default are taken, so an ignored SIGHUP (under nohup) stays
+// ignored. The library never installs this itself: a host that owns its process calls it once.
+void installTemporaryFileCleanup();
+
+}  // namespace halvorin::picturebox

@@ -1,0 +1,122 @@
+#include "picturebox/temporary_files.h"
+
+#include <fcntl.h>
+#include <limits.h>
+#include <pthread.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstdint>
+#include <cstring>
+#include <random>
+
+#include "halvorin/picturebox/output_file.h"
+
+namespace halvorin::picturebox {
+namespace {
+
+// The signals that end a process by default and that a user or the system sends to a process
+// that is writing: the terminal hanging up, an interrupt, a reader gone, a request to stop, the
+// file size limit.
+constexpr int kCleanupSignals[] = {SIGHUP, SIGINT, SIGPIPE, SIGTERM, SIGXFSZ};
+
+// A slot is free, being filled or emptied by its owner, or listed (the handler may remove it).
+enum SlotState : int { kFree = 0, kBusy = 1, kListed = 2 };
+
+struct Slot {
+  std::atomic<int> state{kFree};
+  int folder = -1;
+  char name[NAME_MAX + 1] = {};
+};
+static_assert(std::atomic<int>::is_always_lock_free, "the signal handler reads the slots");
+
+// More than any host writes at once; a full table only costs the clean-up on a signal.
+constinit Slot slots[64];
+
+std::uint64_t mix(std::uint64_t x) {  // splitmix64's finaliser
+  x += 0x9E3779B97F4A7C15ull;
+  x = (x ^ (x >> 30)) * 0xBF58476D1CE4E5B9ull;
+  x = (x ^ (x >> 27)) * 0x94D049BB133111EBull;
+  return x ^ (x >> 31);
+}
+
+void removeTemporariesAndDie(int signalNumber) {
+  const int savedErrno = errno;
+  for (Slot& slot : slots) {
+    if (slot.state.load(std::memory_order_acquire) == kListed)
+      ::unlinkat(slot.folder, slot.name, 0);
+  }
+  // Ends the process by the same signal with its default action once this handler returns (the
+  // signal is blocked until then), so the parent sees "killed by signal".
+  struct sigaction defaultAction {};
+  defaultAction.sa_handler = SIG_DFL;
+  ::sigemptyset(&defaultAction.sa_mask);
+  ::sigaction(signalNumber, &defaultAction, nullptr);
+  ::raise(signalNumber);
+  errno = savedErrno;
+}
+
+}  // namespace
+
+std::string temporaryFileName() {
+  // Seeded once per process; the counter keeps names apart within it and the process id after
+  // a fork. Names are only a first guess: the temporary is created exclusively.
+  static const std::uint64_t seed =
+      (std::uint64_t{std::random_device{}()} << 32) ^ std::uint64_t{std::random_device{}()};
+  static std::atomic<std::uint64_t> counter{0};
+  std::uint64_t bits = mix(seed ^ mix(counter.fetch_add(1, std::memory_order_relaxed)) ^
+                           static_cast<std::uint64_t>(::getpid()));
+  static constexpr char kAlphabet[] = "0123456789abcdefghijklmnopqrstuvwxyz";
+  std::string name = ".hv";
+  for (int i = 0; i < 8; ++i) {
+    name += kAlphabet[bits % 36];
+    bits /= 36;
+  }
+  return name;
+}
+
+CleanupSignalsBlocked::CleanupSignalsBlocked() noexcept {
+  sigset_t blocked;
+  ::sigemptyset(&blocked);
+  for (int signalNumber : kCleanupSignals) ::sigaddset(&blocked, signalNumber);
+  ::pthread_sigmask(SIG_BLOCK, &blocked, &saved_);
+}
+
+CleanupSignalsBlocked::~CleanupSignalsBlocked() {
+  ::pthread_sigmask(SIG_SETMASK, &saved_, nullptr);
+}
+
+int listTemporary(int folder, const std::string& name) noexcept {
+  if (name.size() > NAME_MAX) return -1;
+  for (int i = 0; i < static_cast<int>(std::size(slots)); ++i) {
+    Slot& slot = slots[i];
+    int expected = kFree;
+    if (!slot.state.compare_exchange_strong(expected, kBusy, std::memory_order_acquire)) continue;
+    slot.folder = folder;
+    std::memcpy(slot.name, name.c_str(), name.size() + 1);
+    slot.state.store(kListed, std::memory_order_release);
+    return i;
+  }
+  return -1;
+}
+
+void unlistTemporary(int slot) noexcept {
+  if (slot >= 0) slots[slot].state.store(kFree, std::memory_order_release);
+}
+
+void installTemporaryFileCleanup() {
+  for (int signalNumber : kCleanupSignals) {
+    struct sigaction current {};
+    if (::sigaction(signalNumber, nullptr, &current) != 0) continue;
+    const bool isDefault = !(current.sa_flags & SA_SIGINFO) && current.sa_handler == SIG_DFL;
+    if (!isDefault) continue;  // the host's own choice, e.g. SIGHUP ignored under nohup
+    struct sigaction cleanup {};
+    cleanup.sa_handler = removeTemporariesAndDie;
+    ::sigemptyset(&cleanup.sa_mask);
+    for (int other : kCleanupSignals) ::sigaddset(&cleanup.sa_mask, other);
+    ::sigaction(signalNumber, &cleanup, nullptr);
+  }
+}
+
+}  // namespace halvorin::picturebox
