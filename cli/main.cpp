@@ -1,18 +1,18 @@
 // halvorin: draws barcodes with the library on its built-in picture box and saves them as PNG.
 #include <cstdio>
-#include <fstream>
 #include <iostream>
 #include <iterator>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "cli/draw_symbol.h"
 #include "cli/options.h"
+#include "cli/output.h"
 #include "cli/registration.h"
 #include "cli/samples.h"
 #include "halvorin/component/exports.h"
+#include "halvorin/picturebox/output_file.h"
 #include "halvorin/picturebox/picture_box.h"
 #include "halvorin/picturebox/png.h"
 #include "halvorin/runtime/error.h"
@@ -26,21 +26,6 @@ std::string readStandardInput() {
   std::ios::sync_with_stdio(false);
   return std::string(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
 }
-
-// Where --trace writes: a file, or standard output.
-class TraceSink {
- public:
-  explicit TraceSink(const std::string& path) {
-    if (path != "-") {
-      file_ = std::make_unique<std::ofstream>(path, std::ios::binary | std::ios::trunc);
-      if (!*file_) throw std::runtime_error("cannot write the trace file '" + path + "'");
-    }
-  }
-  std::ostream& stream() { return file_ ? *file_ : std::cout; }
-
- private:
-  std::unique_ptr<std::ofstream> file_;
-};
 
 cli::Symbology symbologyOf(cli::Command command) {
   switch (command) {
@@ -67,25 +52,37 @@ int drawOne(const cli::Options& options) {
   request.lateBound = options.lateBound;
   request.dpi = options.dpi;
 
-  std::unique_ptr<TraceSink> sink;
+  // The trace is kept until the call has succeeded, so that a failed call leaves an old trace
+  // file as it was.
+  std::string traceLines;
   cli::TraceListener trace;
   if (options.tracePath) {
-    sink = std::make_unique<TraceSink>(*options.tracePath);
-    trace = [out = &sink->stream()](const runtime::Operation& op) {
-      *out << runtime::toJsonLine(op) << '\n';
+    trace = [&traceLines](const runtime::Operation& op) {
+      traceLines += runtime::toJsonLine(op);
+      traceLines += '\n';
     };
   }
-  const auto picture = cli::drawSymbol(request, trace);
-  if (sink) sink->stream().flush();
-
-  if (options.output == "-") {
-    const auto png = picturebox::encodePng(*picture, options.dpi, options.dpi);
-    std::cout.write(reinterpret_cast<const char*>(png.data()),
-                    static_cast<std::streamsize>(png.size()));
-    std::cout.flush();
-  } else {
-    picturebox::savePng(*picture, options.output, options.dpi, options.dpi);
+  std::shared_ptr<picturebox::Picture> picture;
+  try {
+    picture = cli::drawSymbol(request, trace);
+  } catch (...) {
+    // Standard output has no old trace to keep, and the operations up to the failure show where
+    // the call failed; the call's error is the one reported, whether or not this write works.
+    if (options.tracePath == "-") {
+      try {
+        cli::writeStandardOutput(traceLines);
+      } catch (const cli::OutputError&) {
+      }
+    }
+    throw;
   }
+  const std::vector<std::uint8_t> png = picturebox::encodePng(*picture, options.dpi, options.dpi);
+
+  std::vector<cli::Output> outputs;
+  if (options.tracePath) outputs.push_back({*options.tracePath, traceLines});
+  outputs.push_back(
+      {options.output, std::string_view(reinterpret_cast<const char*>(png.data()), png.size())});
+  cli::writeOutputs(outputs);
   std::cerr << "halvorin: wrote " << (options.output == "-" ? "standard output" : options.output)
             << " (" << picture->width() << " x " << picture->height() << " pixels)\n";
   return 0;
@@ -130,16 +127,21 @@ int run(const std::vector<std::string>& args) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  cli::guardStandardStreams();
+  picturebox::installTemporaryFileCleanup();
   const std::vector<std::string> args(argv + 1, argv + argc);
   try {
-    return run(args);
+    const int status = run(args);
+    cli::finishStandardOutput();
+    return status;
   } catch (const cli::UsageError& e) {
     std::cerr << "halvorin: " << e.message << "\nTry 'halvorin --help'.\n";
     return 2;
   } catch (const runtime::Error& e) {
     std::cerr << "halvorin: error " << e.number() << " (" << runtime::toUtf8(e.source())
               << "): " << runtime::toUtf8(e.description()) << '\n';
-    if (const char* hint = hintFor(args, e.number()))
+    const auto* output = dynamic_cast<const cli::OutputError*>(&e);
+    if (const char* hint = output ? output->hint().c_str() : hintFor(args, e.number()))
       std::cerr << "halvorin: hint: " << hint << '\n';
     return 1;
   } catch (const std::exception& e) {
