@@ -60,9 +60,9 @@ void writingFile(const picturebox::OutputFile& file, const std::string& path, St
 void guardStandardStreams() {
   for (int fd = 0; fd <= 2; ++fd) {
     if (::fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
-    // A folder opened for reading: a write gives EBADF as the closed descriptor did, and
-    // reopening it for writing (/dev/stdout) gives EISDIR.
-    const int held = ::open("/", O_RDONLY | O_DIRECTORY);
+    // Reading or writing the stand-in gives EBADF, as the closed descriptor did. Standard output
+    // and error get a folder, so that reopening them for writing (/dev/stdout) fails too.
+    const int held = fd == 0 ? ::open("/dev/null", O_WRONLY) : ::open("/", O_RDONLY | O_DIRECTORY);
     if (held >= 0 && held != fd) {
       ::dup2(held, fd);
       ::close(held);
@@ -84,7 +84,6 @@ void writeStandardOutput(std::string_view bytes) {
 }
 
 void finishStandardOutput() {
-  std::cerr.flush();
   if (const int error = flushStandardOutputStreams()) raiseStandardOutputError(error);
   // A file on a network file system may report a failed write only now.
   if (::close(kStandardOutput) != 0) raiseStandardOutputError(errno);
