@@ -224,7 +224,6 @@ TEST_F(OutputFileTest, ADroppedFileLeavesTheOldOneAndNoTemporary) {
 // A signal that ends the process removes the temporaries open at the time, then ends it by
 // that signal.
 TEST_F(OutputFileTest, ASignalRemovesTheTemporariesItInterrupts) {
-  GTEST_FLAG_SET(death_test_style, "threadsafe");
   put("old.png", "old");
   for (int signalNumber : {SIGINT, SIGTERM}) {
     SCOPED_TRACE(signalNumber);
@@ -245,7 +244,6 @@ TEST_F(OutputFileTest, ASignalRemovesTheTemporariesItInterrupts) {
 }
 
 TEST_F(OutputFileTest, TheCleanupLeavesAnIgnoredSignalIgnored) {
-  GTEST_FLAG_SET(death_test_style, "threadsafe");
   EXPECT_EXIT(
       {
         std::signal(SIGHUP, SIG_IGN);  // as under nohup
