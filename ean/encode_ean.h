@@ -28,7 +28,9 @@ class SymbolSequence {
   static constexpr std::size_t kMaxPieces = 15;
 
   void append(std::u16string_view pattern, bool guard);
-  std::span<const SymbolPiece> pieces() const { return {pieces_.data(), size_}; }
+  std::span<const SymbolPiece> pieces() const& { return {pieces_.data(), size_}; }
+  // The pieces live in the sequence: a temporary's would dangle.
+  std::span<const SymbolPiece> pieces() const&& = delete;
 
   // Where the drawing reads the surface's current point back: after the start guard, and after
   // the check digit's pattern (the piece before the end guard).

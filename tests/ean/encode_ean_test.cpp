@@ -86,7 +86,8 @@ TEST(EANModules, TheLeadingDigitChoosesTheParityOfTheLeftHalf) {
   for (char16_t lead = u'0'; lead <= u'9'; ++lead) {
     std::u16string digits(12, u'0');
     digits[0] = lead;
-    const auto pieces = EncodeEAN13(state, digits).pieces();
+    const SymbolSequence sequence = EncodeEAN13(state, digits);
+    const auto pieces = sequence.pieces();
     ASSERT_EQ(pieces.size(), 15u);
     std::u16string parity;
     for (std::size_t k = 1; k <= 6; ++k) {
