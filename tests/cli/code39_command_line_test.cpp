@@ -1,0 +1,43 @@
+// The code39 command runs as a user runs it.
+#include <gtest/gtest.h>
+
+#include "cli/cli_fixture.h"
+#include "code39/read_png.h"
+#include "support/decode.h"
+
+namespace {
+
+using halvorin::testing::CliResult;
+using halvorin::testing::CommandLine;
+using halvorin::testing::readFile;
+namespace fs = std::filesystem;
+
+// What zxing-cpp reads in a PNG the command wrote, or "" when it reads nothing.
+std::string decodedPng(const std::string& bytes) {
+  const auto picture = halvorin::testing::readPng(bytes);
+  if (!picture) return "";
+  const auto decoded = halvorin::testing::decode(*picture, halvorin::testing::Format::Code39);
+  return decoded ? decoded->bytes : "";
+}
+
+TEST_F(CommandLine, DrawsCode39WithItsCheckCharacterIntoTheDefaultFile) {
+  const CliResult r = run("code39 --check --caption CODE39");
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(decodedPng(readFile(dir_ / "code39.png")), "CODE39W");  // W is the check character
+}
+
+TEST_F(CommandLine, DrawsCode39WithoutItsAsterisksToStandardOutput) {
+  const CliResult r = run("code39 --bar-height 0.5 -o - '*A-1 $/+%*'");
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(decodedPng(r.out), "A-1 $/+%");
+}
+
+TEST_F(CommandLine, ReportsAnInvalidCharacterAndWritesNoFile) {
+  const CliResult r = run("code39 code39");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err,
+            "halvorin: error -2147220991 (Bar 39): An Invalid Character Found in Bar Text\n");
+  EXPECT_FALSE(fs::exists(dir_ / "code39.png"));
+}
+
+}  // namespace
