@@ -70,7 +70,9 @@ void DrawCode39(runtime::ObjectRef& zObj, double& zBarH, std::u16string& BarText
   state.WithCheckSum = zWithCheckSum;
   state.DataText = BarText;
   state.ShowCaption = HasCaption;
-  state.BarHeight = runtime::roundToInteger<std::int32_t>(checkedReal(zBarH * kPixelsPerInch));
+  // Whole pixels, halves to even; a non-finite or out-of-range height raises overflow (6) here,
+  // before the surface is touched.
+  state.BarHeight = runtime::roundToInteger<std::int32_t>(zBarH * kPixelsPerInch);
 
   BuildCode39Table(state);
   ValidateCode39Text(state);
