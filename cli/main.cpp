@@ -43,6 +43,12 @@ cli::Symbology symbologyOf(cli::Command command) {
 }
 
 int drawOne(const cli::Options& options) {
+  if (options.scale || options.quietZone.kind != cli::QuietZoneChoice::Kind::Standard ||
+      options.format != cli::Format::Png || options.verify || options.strict) {
+    throw cli::UsageError{
+        "--scale, --quiet-zone, --format svg, --verify and --strict are not "
+        "available in this build yet"};
+  }
   cli::SymbolRequest request;
   request.symbology = symbologyOf(options.command);
   request.text = runtime::fromUtf8(options.textFromStdin ? readStandardInput() : options.text);
@@ -103,7 +109,7 @@ int run(const std::vector<std::string>& args) {
   const cli::Options options = cli::parseOptions(args);
   switch (options.command) {
     case cli::Command::Help:
-      std::cout << cli::helpText();
+      std::cout << options.helpText;
       return 0;
     case cli::Command::Version:
       std::cout << "halvorin " << halvorinVersionResource.fileVersionText << '\n';
@@ -135,7 +141,8 @@ int main(int argc, char** argv) {
     cli::finishStandardOutput();
     return status;
   } catch (const cli::UsageError& e) {
-    std::cerr << "halvorin: " << e.message << "\nTry 'halvorin --help'.\n";
+    std::cerr << "halvorin: " << e.message << "\nTry 'halvorin "
+              << (e.command.empty() ? "" : e.command + " ") << "--help'.\n";
     return 2;
   } catch (const runtime::Error& e) {
     std::cerr << "halvorin: error " << e.number() << " (" << runtime::toUtf8(e.source())

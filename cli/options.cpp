@@ -1,10 +1,293 @@
 #include "cli/options.h"
 
+#include <CLI/CLI.hpp>
+#include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
+#include <memory>
+#include <string_view>
 
 namespace halvorin::cli {
 namespace {
+
+constexpr const char* kProgram = "halvorin";
+
+struct CommandInfo {
+  Command command;
+  const char* name;
+  const char* description;
+  const char* textName;  // the positional's name in the help, or nullptr for none
+  const char* textHelp;
+};
+
+constexpr std::array kCommands = {
+    CommandInfo{Command::Code128, "code128", "Draws a Code 128 symbol (code sets B and C).", "TEXT",
+                "printable ASCII characters, from space to '~'"},
+    CommandInfo{Command::Code39, "code39",
+                "Draws a Code 39 symbol, optionally with its modulo-43 check character.", "TEXT",
+                "digits, upper-case letters, space and - . $ / + %; asterisks are dropped"},
+    CommandInfo{Command::EAN13, "ean13",
+                "Draws an EAN-13 symbol from its 12 data digits; the check digit is computed.",
+                "DIGITS", "the 12 data digits"},
+    CommandInfo{Command::EAN8, "ean8",
+                "Draws an EAN-8 symbol from its 7 data digits; the check digit is computed.",
+                "DIGITS", "the 7 data digits"},
+    CommandInfo{Command::Pdf417, "pdf417",
+                "Draws a PDF417 symbol, printed in the barcode font \"Code PDF417\".", "TEXT",
+                "any text; characters go through Windows-1252, and one it cannot hold becomes '?'"},
+    CommandInfo{Command::Samples, "samples",
+                "Draws sample symbols of every symbology into a folder (default: samples).",
+                nullptr, nullptr},
+    CommandInfo{Command::Register, "register",
+                "Records the class Halvorin.quenBarcode and this library in the component "
+                "registry ($HALVORIN_REGISTRY, else $XDG_CONFIG_HOME/halvorin/registry or "
+                "~/.config/halvorin/registry), so that hosts can create it by name.",
+                nullptr, nullptr},
+    CommandInfo{Command::Unregister, "unregister", "Removes exactly those registry entries again.",
+                nullptr, nullptr},
+};
+
+bool isSymbol(Command command) {
+  return command == Command::Code128 || command == Command::Code39 || command == Command::EAN13 ||
+         command == Command::EAN8 || command == Command::Pdf417;
+}
+
+bool isLinear(Command command) { return isSymbol(command) && command != Command::Pdf417; }
+
+const CommandInfo* commandNamed(std::string_view name) {
+  for (const CommandInfo& info : kCommands) {
+    if (name == info.name) return &info;
+  }
+  return nullptr;
+}
+
+// The values as given, before they are checked; each command binds the ones it takes.
+struct RawValues {
+  std::string barHeight;
+  std::string dpi;
+  std::string scale;
+  std::string quietZone;
+  std::string format;
+  std::string trace;
+  std::string output;
+  std::vector<std::string> texts;
+  bool caption = false;
+  bool check = false;
+  bool verify = false;
+  bool strict = false;
+  bool lateBound = false;
+};
+
+const char* const kFooter =
+    R"(TEXT is UTF-8. "-" reads the text from standard input exactly as given (a trailing line
+break is part of the text); "--" ends the options, so a text may begin with a dash. Options
+take their value as "--dpi 300", "--dpi=300" or, for -o, "-oFILE".
+
+Errors print "halvorin: error NUMBER (SOURCE): DESCRIPTION" and exit with status 1;
+a mistake in the command line exits with status 2.)";
+
+const char* const kSynopsis = R"(Usage:
+  halvorin code128 [--bar-height H] [--caption] [PICTURE] [OUTPUT] TEXT
+  halvorin code39 [--check] [--bar-height H] [--caption] [PICTURE] [OUTPUT] TEXT
+  halvorin ean13 [--bar-height H] [--caption] [PICTURE] [OUTPUT] DIGITS
+  halvorin ean8 [--bar-height H] [--caption] [PICTURE] [OUTPUT] DIGITS
+  halvorin pdf417 [--strict] [PICTURE] [OUTPUT] TEXT
+  halvorin samples [--dpi N] [-o DIR]
+  halvorin register | unregister
+  halvorin --help | --version | COMMAND --help
+where PICTURE is [--scale N] [--quiet-zone Z] [--dpi N]
+and OUTPUT is [--verify] [--late-bound] [--trace FILE] [-o FILE] [--format png|svg]
+
+Draws a barcode with the Halvorin library on its built-in picture box and saves it as PNG or
+SVG.)";
+
+// Lines of help kept within 80 columns: descriptions are wrapped beside their names.
+constexpr std::size_t kNameColumn = 24;
+constexpr std::size_t kLineWidth = 80;
+
+std::string wrapped(const std::string& text) {
+  std::string out;
+  std::size_t lineLength = 0;
+  std::size_t start = 0;
+  while (start < text.size()) {
+    std::size_t end = text.find(' ', start);
+    if (end == std::string::npos) end = text.size();
+    const std::size_t word = end - start;
+    if (lineLength > 0 && lineLength + 1 + word > kLineWidth - kNameColumn) {
+      out += '\n';
+      lineLength = 0;
+    } else if (lineLength > 0) {
+      out += ' ';
+      ++lineLength;
+    }
+    out.append(text, start, word);
+    lineLength += word;
+    start = end + 1;
+  }
+  return out;
+}
+
+class WrappingFormatter : public CLI::Formatter {
+ public:
+  WrappingFormatter() { column_width(kNameColumn); }
+  std::string make_option_desc(const CLI::Option* option) const override {
+    return wrapped(CLI::Formatter::make_option_desc(option));
+  }
+  std::string make_subcommand(const CLI::App* sub) const override {
+    std::stringstream out;
+    CLI::detail::format_help(out, sub->get_display_name(true), wrapped(sub->get_description()),
+                             kNameColumn);
+    return out.str();
+  }
+};
+
+// Every command's options bound to one set of raw values: only one command is parsed.
+class Parser {
+ public:
+  Parser() : app_(kSynopsis, kProgram) {
+    app_.formatter(std::make_shared<WrappingFormatter>());
+    app_.footer(std::string("\n") + kFooter);
+    // Both are handled before the commands are parsed; they are here for the help.
+    app_.add_flag("--version", shownOnly_, "print the library's version and exit");
+    app_.add_flag("--late-bound", shownOnly_,
+                  "(before or after the command) draw through the component registry; see the "
+                  "symbol commands' help");
+    app_.require_subcommand(0, 1);
+    for (const CommandInfo& info : kCommands) addCommand(info);
+  }
+
+  CLI::App& app() { return app_; }
+  CLI::App& command(const CommandInfo& info) { return *app_.get_subcommand(info.name); }
+  RawValues& values() { return values_; }
+
+ private:
+  void addCommand(const CommandInfo& info) {
+    CLI::App* sub = app_.add_subcommand(info.name, info.description);
+    sub->allow_extras();  // unknown options and extra texts get our own messages
+    const Command c = info.command;
+    if (isLinear(c)) {
+      sub->add_option("--bar-height", values_.barHeight,
+                      "bar height in inches at the resolution of --dpi (default 1); EAN draws "
+                      "it in steps of 72 picture-box pixels")
+          ->type_name("H")
+          ->group("Symbol");
+      sub->add_flag("--caption", values_.caption, "print the text under the bars")->group("Symbol");
+    }
+    if (c == Command::Code39) {
+      sub->add_flag("--check", values_.check, "append the modulo-43 check character")
+          ->group("Symbol");
+    }
+    if (isSymbol(c)) {
+      sub->add_option("--scale", values_.scale,
+                      "device pixels per picture-box pixel, 1 to 32: a linear symbol's module is "
+                      "N pixels wide; default 2 for the linear codes, 1 for pdf417")
+          ->type_name("N")
+          ->group("Picture");
+      sub->add_option("--quiet-zone", values_.quietZone,
+                      "white margin around the symbol: 'none' for the picture box's picture "
+                      "exactly, or N modules; default the symbology's standard (10 modules for "
+                      "Code 128 and Code 39, 11 left and 7 right for EAN-13, 7 for EAN-8, 2 for "
+                      "PDF417), counting the white the drawing already has")
+          ->type_name("Z")
+          ->group("Picture");
+    }
+    if (isSymbol(c) || c == Command::Samples) {
+      sub->add_option("--dpi", values_.dpi,
+                      "picture-box pixels per inch (default 96): the bar height and the caption's "
+                      "points become pixels at it, and the picture states N x scale pixels per "
+                      "inch")
+          ->type_name("N")
+          ->group("Picture");
+    }
+    if (isSymbol(c)) {
+      sub->add_option("-o,--output", values_.output,
+                      std::string("the file to write, .png or .svg (default ") + info.name +
+                          ".png); '-' for standard output")
+          ->type_name("FILE")
+          ->group("Output");
+      sub->add_option("--format", values_.format,
+                      "png or svg, for standard output or a name without an extension")
+          ->type_name("FORMAT")
+          ->group("Output");
+      sub->add_option("--trace", values_.trace,
+                      "write every operation the library makes on the surface and the screen as "
+                      "JSON Lines ('-' for standard output)")
+          ->type_name("FILE")
+          ->group("Output");
+      sub->add_flag("--verify", values_.verify,
+                    "read the symbol back with a decoder and write nothing unless it gives "
+                    "exactly the text")
+          ->group("Checks");
+      if (c == Command::Pdf417) {
+        sub->add_flag("--strict", values_.strict,
+                      "refuse a text with characters Windows-1252 cannot hold, instead of "
+                      "warning and drawing them as '?'")
+            ->group("Checks");
+      }
+      sub->add_flag("--late-bound", values_.lateBound,
+                    "create Halvorin.quenBarcode by name from the component registry (loading "
+                    "its library) and call the method by name, as a host that does not link the "
+                    "library does")
+          ->group("Component");
+      sub->add_option("text", values_.texts, info.textHelp)->type_name(info.textName);
+    } else if (c == Command::Samples) {
+      sub->add_option("-o,--output", values_.output, "the folder (default samples)")
+          ->type_name("DIR")
+          ->group("Output");
+    }
+    sub->footer(isSymbol(c) ? std::string("\n") + kFooter : std::string());
+  }
+
+  CLI::App app_;
+  RawValues values_;
+  bool shownOnly_ = false;
+};
+
+// The edit distance between two names, for suggestions.
+std::size_t distance(std::string_view a, std::string_view b) {
+  std::vector<std::size_t> row(b.size() + 1);
+  for (std::size_t j = 0; j <= b.size(); ++j) row[j] = j;
+  for (std::size_t i = 1; i <= a.size(); ++i) {
+    std::size_t diagonal = row[0];
+    row[0] = i;
+    for (std::size_t j = 1; j <= b.size(); ++j) {
+      const std::size_t above = row[j];
+      row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (a[i - 1] == b[j - 1] ? 0 : 1)});
+      diagonal = above;
+    }
+  }
+  return row[b.size()];
+}
+
+// "; did you mean 'X'?" for the nearest candidate within a few edits, or nothing.
+std::string suggestion(std::string_view given, const std::vector<std::string>& candidates) {
+  std::string best;
+  std::size_t bestDistance = std::max<std::size_t>(2, given.size() / 3) + 1;
+  for (const std::string& candidate : candidates) {
+    const std::size_t d = distance(given, candidate);
+    if (d < bestDistance) {
+      bestDistance = d;
+      best = candidate;
+    }
+  }
+  return best.empty() ? std::string() : "; did you mean '" + best + "'?";
+}
+
+std::vector<std::string> optionNames(const CLI::App& app) {
+  std::vector<std::string> names;
+  for (const CLI::Option* option : app.get_options()) {
+    for (const std::string& name : option->get_lnames()) names.push_back("--" + name);
+    for (const std::string& name : option->get_snames()) names.push_back("-" + name);
+  }
+  return names;
+}
+
+// True when the command has the option and it was on the command line.
+bool given(const CLI::App& sub, const std::string& name) {
+  const CLI::Option* option = sub.get_option_no_throw(name);
+  return option != nullptr && option->count() > 0;
+}
 
 double parseNumber(const std::string& option, const std::string& value) {
   double number = 0;
@@ -16,125 +299,172 @@ double parseNumber(const std::string& option, const std::string& value) {
   return number;
 }
 
-// EAN takes its bar height as a 16-bit whole number of inches: a fraction would be truncated
-// silently, so it is refused.
-double parseWholeNumber(const std::string& option, const std::string& value) {
-  const double number = parseNumber(option, value);
-  if (number != std::trunc(number) || number < -32768 || number > 32767) {
-    throw UsageError{option + " needs a whole number from -32768 to 32767 here, not '" + value +
-                     "'"};
+int parseWholeNumber(const std::string& option, const std::string& value, int low, int high) {
+  int number = 0;
+  const char* end = value.data() + value.size();
+  const auto result = std::from_chars(value.data(), end, number);
+  if (value.empty() || result.ec != std::errc() || result.ptr != end || number < low ||
+      number > high) {
+    throw UsageError{option + " needs a whole number from " + std::to_string(low) + " to " +
+                     std::to_string(high) + ", not '" + value + "'"};
   }
   return number;
 }
 
-bool isLinear(Command command) {
-  return command == Command::Code128 || command == Command::Code39 || command == Command::EAN13 ||
-         command == Command::EAN8;
+std::string lowerCase(std::string text) {
+  std::transform(text.begin(), text.end(), text.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return text;
 }
 
-bool isEan(Command command) { return command == Command::EAN13 || command == Command::EAN8; }
-
-std::optional<Command> commandNamed(const std::string& name) {
-  if (name == "code128") return Command::Code128;
-  if (name == "code39") return Command::Code39;
-  if (name == "ean13") return Command::EAN13;
-  if (name == "ean8") return Command::EAN8;
-  if (name == "pdf417") return Command::Pdf417;
-  if (name == "samples") return Command::Samples;
-  if (name == "register") return Command::Register;
-  if (name == "unregister") return Command::Unregister;
-  if (name == "help" || name == "--help" || name == "-h") return Command::Help;
-  if (name == "--version") return Command::Version;
+std::optional<Format> formatNamed(const std::string& name) {
+  const std::string lower = lowerCase(name);
+  if (lower == "png") return Format::Png;
+  if (lower == "svg") return Format::Svg;
   return std::nullopt;
 }
 
-std::string defaultOutput(Command command) {
-  switch (command) {
-    case Command::Code128:
-      return "code128.png";
-    case Command::Code39:
-      return "code39.png";
-    case Command::EAN13:
-      return "ean13.png";
-    case Command::EAN8:
-      return "ean8.png";
-    case Command::Pdf417:
-      return "pdf417.png";
-    case Command::Samples:
-      return "samples";
-    default:
-      return {};
-  }
+// The format a file name asks for by its extension; nothing for a name without one (a device,
+// a FIFO, /dev/stdout).
+std::optional<Format> formatOfPath(const std::string& path) {
+  const std::string name = path.substr(path.find_last_of('/') + 1);
+  const std::size_t dot = name.find_last_of('.');
+  if (dot == std::string::npos || dot == 0) return std::nullopt;
+  const std::string extension = name.substr(dot + 1);
+  if (const auto format = formatNamed(extension)) return format;
+  throw UsageError{"cannot write '" + path + "': the supported formats are .png and .svg"};
 }
 
-}  // namespace
+const char* extensionOf(Format format) { return format == Format::Svg ? "svg" : "png"; }
 
-namespace {
-
-Options parseCommand(const std::vector<std::string>& args) {
-  Options options;
-  if (args.empty()) throw UsageError{"no command given"};
-  const auto command = commandNamed(args[0]);
-  if (!command) throw UsageError{"unknown command '" + args[0] + "'"};
-  options.command = *command;
-  if (options.command == Command::Help || options.command == Command::Version) return options;
-  if (options.command == Command::Register || options.command == Command::Unregister) {
-    if (args.size() > 1) throw UsageError{args[0] + " takes no arguments"};
-    return options;
-  }
-  options.output = defaultOutput(options.command);
-
-  const bool symbol = options.command != Command::Samples;
-  std::vector<std::string> positional;
-  bool optionsEnded = false;
-  for (std::size_t i = 1; i < args.size(); ++i) {
-    const std::string& arg = args[i];
-    const auto value = [&]() -> const std::string& {
-      if (i + 1 >= args.size()) throw UsageError{arg + " needs a value"};
-      return args[++i];
-    };
-    if (optionsEnded || arg == "-" || arg.empty() || arg[0] != '-') {
-      positional.push_back(arg);
-    } else if (arg == "--") {
-      optionsEnded = true;
-    } else if (arg == "--help" || arg == "-h") {
-      options.command = Command::Help;
-      return options;
-    } else if (arg == "--bar-height" && isLinear(options.command)) {
-      options.barHeight =
-          isEan(options.command) ? parseWholeNumber(arg, value()) : parseNumber(arg, value());
-    } else if (arg == "--caption" && isLinear(options.command)) {
-      options.caption = true;
-    } else if (arg == "--check" && options.command == Command::Code39) {
-      options.checkCharacter = true;
-    } else if (arg == "--dpi") {
-      options.dpi = parseNumber(arg, value());
-      if (options.dpi < 1 || options.dpi > 14400) {
-        throw UsageError{"--dpi must lie between 1 and 14400"};
-      }
-    } else if (arg == "--late-bound" && symbol) {
-      options.lateBound = true;
-    } else if (arg == "--trace" && symbol) {
-      options.tracePath = value();
-    } else if (arg == "-o" || arg == "--output") {
-      options.output = value();
-    } else {
-      throw UsageError{"unknown option '" + arg + "'"};
+void checkSymbolValues(const CommandInfo& info, CLI::App& sub, const RawValues& raw,
+                       const std::vector<std::string>& args, Options& options) {
+  const std::string name = info.name;
+  if (given(sub, "--bar-height")) {
+    options.barHeight = parseNumber("--bar-height", raw.barHeight);
+    options.barHeightGiven = true;
+    // EAN takes its bar height as a 16-bit whole number: a fraction would be truncated.
+    const bool ean = info.command == Command::EAN13 || info.command == Command::EAN8;
+    if (ean && (options.barHeight != std::trunc(options.barHeight) || options.barHeight < -32768 ||
+                options.barHeight > 32767)) {
+      throw UsageError{"--bar-height needs a whole number from -32768 to 32767 here, not '" +
+                       raw.barHeight + "'"};
     }
   }
-
-  if (!symbol) {
-    if (!positional.empty()) throw UsageError{"samples takes no text"};
-    return options;
+  if (given(sub, "--scale")) options.scale = parseWholeNumber("--scale", raw.scale, 1, 32);
+  if (given(sub, "--quiet-zone")) {
+    if (lowerCase(raw.quietZone) == "none") {
+      options.quietZone.kind = QuietZoneChoice::Kind::None;
+    } else {
+      options.quietZone.kind = QuietZoneChoice::Kind::Modules;
+      try {
+        options.quietZone.modules = parseWholeNumber("--quiet-zone", raw.quietZone, 0, 1000);
+      } catch (const UsageError&) {
+        throw UsageError{
+            "--quiet-zone needs 'none' or a whole number of modules from 0 to 1000, "
+            "not '" +
+            raw.quietZone + "'"};
+      }
+    }
   }
-  if (positional.size() != 1) {
-    throw UsageError{positional.empty() ? "no text given" : "give exactly one text"};
+  options.caption = raw.caption;
+  options.checkCharacter = raw.check;
+  options.verify = raw.verify;
+  options.strict = raw.strict;
+  options.lateBound = options.lateBound || raw.lateBound;
+  if (given(sub, "--trace")) options.tracePath = raw.trace;
+
+  std::optional<Format> format;
+  if (given(sub, "--format")) {
+    format = formatNamed(raw.format);
+    if (!format) throw UsageError{"--format needs png or svg, not '" + raw.format + "'"};
+  }
+  if (given(sub, "--output")) {
+    options.output = raw.output;
+    if (options.output.empty()) throw UsageError{"-o needs a file name"};
+  }
+  if (options.output.empty()) {
+    options.format = format.value_or(Format::Png);
+    options.output = name + "." + extensionOf(options.format);
+  } else if (options.output == "-") {
+    options.format = format.value_or(Format::Png);
+  } else {
+    const std::optional<Format> named = formatOfPath(options.output);
+    if (named && format && named != format) {
+      throw UsageError{"'" + options.output + "' names a ." + extensionOf(*named) +
+                       " file, but --format asks for " + extensionOf(*format)};
+    }
+    options.format = named.value_or(format.value_or(Format::Png));
+  }
+
+  if (raw.texts.empty()) throw UsageError{"no text given"};
+  if (raw.texts.size() > 1) {
+    throw UsageError{
+        "give exactly one text (quote a text with spaces; '--' before a text "
+        "that begins with a dash)"};
   }
   if (options.tracePath == "-" && options.output == "-") {
-    throw UsageError{"the trace and the PNG cannot both go to standard output"};
+    throw UsageError{"the trace and the picture cannot both go to standard output"};
   }
-  options.textFromStdin = positional[0] == "-" && !optionsEnded;
-  options.text = positional[0];
+  options.text = raw.texts.front();
+  // "-" is standard input, unless it came after "--".
+  const bool afterDoubleDash = std::find(args.begin(), args.end(), "--") != args.end();
+  options.textFromStdin = options.text == "-" && !afterDoubleDash;
+}
+
+Options parseCommand(Parser& parser, const CommandInfo& info, const std::vector<std::string>& args,
+                     bool lateBound) {
+  CLI::App& sub = parser.command(info);
+  std::vector<std::string> reversed(args.rbegin(), args.rend());
+  Options options;
+  options.command = info.command;
+  options.lateBound = lateBound;
+  try {
+    sub.parse(reversed);
+  } catch (const CLI::CallForHelp&) {
+    options.command = Command::Help;
+    options.helpText = sub.help(kProgram);
+    return options;
+  } catch (const CLI::ParseError& e) {
+    throw UsageError{e.what(), info.name};
+  }
+  // What no option of this command took: unknown options and extra texts.
+  for (const std::string& extra : sub.remaining()) {
+    if (extra == "--") continue;
+    if (extra.size() > 1 && extra[0] == '-') {
+      const std::string given = extra.substr(0, extra.find('='));
+      throw UsageError{
+          "unknown option '" + given + "' for " + info.name + suggestion(given, optionNames(sub)),
+          info.name};
+    }
+    if (isSymbol(info.command)) {
+      parser.values().texts.push_back(extra);
+    } else {
+      throw UsageError{std::string(info.name) + " takes no text", info.name};
+    }
+  }
+  const RawValues& raw = parser.values();
+  if (given(sub, "--dpi")) {
+    options.dpi = parseNumber("--dpi", raw.dpi);
+    if (options.dpi < 1 || options.dpi > 14400) {
+      throw UsageError{"--dpi must lie between 1 and 14400", info.name};
+    }
+  }
+  if (info.command == Command::Samples) {
+    options.output = given(sub, "--output") ? raw.output : "samples";
+    if (lateBound) throw UsageError{"--late-bound draws one symbol; samples does not take it"};
+    return options;
+  }
+  if (!isSymbol(info.command)) {
+    if (lateBound) throw UsageError{std::string(info.name) + " takes no arguments"};
+    return options;
+  }
+  try {
+    checkSymbolValues(info, sub, raw, args, options);
+  } catch (UsageError& e) {
+    e.command = info.name;
+    throw;
+  }
   return options;
 }
 
@@ -148,56 +478,37 @@ Options parseOptions(const std::vector<std::string>& args) {
     lateBound = true;
     rest.erase(rest.begin());
   }
-  if (lateBound && !rest.empty()) rest.insert(rest.begin() + 1, "--late-bound");
-  return parseCommand(rest);
+  Parser parser;
+  if (rest.empty()) throw UsageError{"no command given"};
+  const std::string& first = rest.front();
+  Options options;
+  if (first == "--help" || first == "-h" || first == "help") {
+    options.command = Command::Help;
+    const CommandInfo* info = rest.size() > 1 ? commandNamed(rest[1]) : nullptr;
+    options.helpText = info ? parser.command(*info).help(kProgram) : parser.app().help();
+    return options;
+  }
+  if (first == "--version") {
+    options.command = Command::Version;
+    return options;
+  }
+  const CommandInfo* info = commandNamed(first);
+  if (!info) {
+    std::vector<std::string> names;
+    for (const CommandInfo& c : kCommands) names.emplace_back(c.name);
+    names.emplace_back("--help");
+    names.emplace_back("--version");
+    const bool looksLikeOption = first.size() > 1 && first[0] == '-';
+    throw UsageError{std::string(looksLikeOption ? "unknown option '" : "unknown command '") +
+                     first + "'" + suggestion(first, names)};
+  }
+  return parseCommand(parser, *info, std::vector<std::string>(rest.begin() + 1, rest.end()),
+                      lateBound);
 }
 
 std::string helpText() {
-  return R"(Usage:
-  halvorin code128 [--bar-height H] [--caption] [--dpi N] [--trace FILE] [-o FILE] TEXT
-  halvorin code39 [--check] [--bar-height H] [--caption] [--dpi N] [--trace FILE] [-o FILE] TEXT
-  halvorin ean13 [--bar-height N] [--caption] [--dpi N] [--trace FILE] [-o FILE] DIGITS
-  halvorin ean8 [--bar-height N] [--caption] [--dpi N] [--trace FILE] [-o FILE] DIGITS
-  halvorin pdf417 [--dpi N] [--trace FILE] [-o FILE] TEXT
-  halvorin samples [--dpi N] [-o DIR]
-  halvorin register | unregister
-  halvorin --help | --version
-
-Draws a barcode with the Halvorin library on its built-in picture box and saves it as PNG.
-
-  code128       Code 128 (code sets B and C); TEXT holds printable ASCII characters.
-  code39        Code 39: digits, upper-case letters, space and - . $ / + %; asterisks
-                are dropped.
-  ean13         EAN-13 from its 12 data digits; the check digit is computed.
-  ean8          EAN-8 from its 7 data digits; the check digit is computed.
-  pdf417        PDF417, printed in the barcode font "Code PDF417".
-  samples       Draws sample barcodes of every symbology into DIR (default: samples).
-  register      Records the class Halvorin.quenBarcode and this library in the component
-                registry ($HALVORIN_REGISTRY, else $XDG_CONFIG_HOME/halvorin/registry or
-                ~/.config/halvorin/registry), so hosts can create it by name.
-  unregister    Removes exactly those entries again.
-
-TEXT is UTF-8. "-" reads the text from standard input exactly as given (a trailing line
-break is part of the text); "--" ends the options, so a text may begin with a dash.
-
-Options:
-  --bar-height H  bar height in inches (times 72 gives pixels); default 1; a whole
-                  number for ean13 and ean8
-  --check         code39: append the modulo-43 check character
-  --caption       print the text under the bars
-  --dpi N         screen resolution: the screen's twips per pixel become 1440 / N;
-                  default 96
-  --late-bound    create Halvorin.quenBarcode by name from the component registry (loading
-                  its library) and call the method by name, as a host that does not link
-                  the library does
-  --trace FILE    write every operation the library makes on the surface and the
-                  screen as JSON Lines ("-" for standard output)
-  -o FILE         the PNG to write (default COMMAND.png, such as code128.png; "-" for
-                  standard output)
-
-Errors print "halvorin: error NUMBER (SOURCE): DESCRIPTION" and exit with status 1;
-a mistake in the command line exits with status 2.
-)";
+  Parser parser;
+  return parser.app().help();
 }
 
 }  // namespace halvorin::cli

@@ -3,6 +3,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace halvorin::cli {
@@ -20,14 +21,31 @@ enum class Command {
   Unregister
 };
 
+enum class Format { Png, Svg };
+
+// How much white goes around the symbol: the symbology's standard quiet zone, none at all (the
+// surface's picture exactly), or a number of modules.
+struct QuietZoneChoice {
+  enum class Kind { Standard, None, Modules } kind = Kind::Standard;
+  int modules = 0;
+};
+
 struct Options {
   Command command = Command::Help;
-  double barHeight = 1.0;  // the method's zBarH (a whole number for EAN)
+  std::string
+      helpText;  // for Command::Help: the help asked for (the whole program's or one command's)
+  double barHeight = 1.0;       // inches
+  bool barHeightGiven = false;  // --bar-height was on the command line
   bool caption = false;
   bool checkCharacter = false;  // code39 --check
   double dpi = 96.0;
+  std::optional<int> scale;  // empty: the symbology's default
+  QuietZoneChoice quietZone;
+  Format format = Format::Png;  // from -o's extension, or --format
+  bool verify = false;
+  bool strict = false;                   // pdf417: a character outside the code page is an error
   std::optional<std::string> tracePath;  // "-" for standard output
-  std::string output;                    // PNG path, "-" for standard output; a folder for samples
+  std::string output;                    // the file, "-" for standard output; a folder for samples
   std::string text;                      // UTF-8; "-" was replaced by standard input
   bool textFromStdin = false;
   // Draw through the component runtime: registry, dlopen, class factory, calls by name.
@@ -36,13 +54,16 @@ struct Options {
 
 // A mistake in the command line: printed with the usage hint, exit status 2.
 struct UsageError {
+  explicit UsageError(std::string text, std::string commandName = {})
+      : message(std::move(text)), command(std::move(commandName)) {}
   std::string message;
+  std::string command;  // the command whose help to point to, or empty for the whole program's
 };
 
 // Parses argv (without the program name). Throws UsageError.
 Options parseOptions(const std::vector<std::string>& args);
 
-// The text of --help.
+// The text of --help for the whole program.
 std::string helpText();
 
 }  // namespace halvorin::cli

@@ -8,6 +8,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libfreetype-dev libfontconfig-dev libpng-dev fonts-dejavu-core
   libzxing-dev python3-fonttools
+  libcli11-dev libzbar-dev librsvg2-bin
   libzint-dev
 )
 

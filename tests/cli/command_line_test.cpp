@@ -90,7 +90,7 @@ TEST_F(CommandLine, SetsTheScreenFromDpi) {
 TEST_F(CommandLine, SeparatesUsageErrorsFromLibraryErrors) {
   CliResult r = run("code128");
   EXPECT_EQ(r.status, 2);
-  EXPECT_THAT(r.err, ::testing::HasSubstr("Try 'halvorin --help'"));
+  EXPECT_THAT(r.err, ::testing::HasSubstr("Try 'halvorin code128 --help'"));
   r = run("--help");
   EXPECT_EQ(r.status, 0);
   EXPECT_THAT(r.out, ::testing::HasSubstr("halvorin code128 [--bar-height H]"));

@@ -52,10 +52,94 @@ TEST(Options, RefusesMistakes) {
       {"pdf417", "--caption", "x"},
       {"samples", "text"},
       {"code128", "--trace", "-", "-o", "-", "x"},
+      {"code128", "-o", "label.jpg", "x"},
+      {"code128", "-o", "label.png", "--format", "svg", "x"},
+      {"code128", "--format", "gif", "x"},
+      {"code128", "--scale", "0", "x"},
+      {"code128", "--scale", "33", "x"},
+      {"code128", "--scale", "2.5", "x"},
+      {"code128", "--quiet-zone", "wide", "x"},
+      {"code128", "--quiet-zone", "-1", "x"},
+      {"ean13", "--strict", "400638133393"},
+      {"samples", "--late-bound"},
+      {"--late-bound", "register"},
   };
   for (const auto& args : mistakes) {
     EXPECT_THROW(parseOptions(args), UsageError) << (args.empty() ? "" : args[0]);
   }
+}
+
+TEST(Options, TakesValuesJoinedToTheirOptions) {
+  const Options o = parseOptions({"code39", "--bar-height=0.5", "-olabel.svg", "--dpi=300",
+                                  "--scale=3", "--quiet-zone=none", "--check", "A"});
+  EXPECT_EQ(o.barHeight, 0.5);
+  EXPECT_TRUE(o.barHeightGiven);
+  EXPECT_EQ(o.output, "label.svg");
+  EXPECT_EQ(o.format, Format::Svg);
+  EXPECT_EQ(o.dpi, 300.0);
+  EXPECT_EQ(o.scale, 3);
+  EXPECT_EQ(o.quietZone.kind, QuietZoneChoice::Kind::None);
+  EXPECT_TRUE(o.checkCharacter);
+  const Options modules =
+      parseOptions({"pdf417", "--quiet-zone", "4", "--verify", "--strict", "A"});
+  EXPECT_EQ(modules.quietZone.kind, QuietZoneChoice::Kind::Modules);
+  EXPECT_EQ(modules.quietZone.modules, 4);
+  EXPECT_TRUE(modules.verify);
+  EXPECT_TRUE(modules.strict);
+  EXPECT_FALSE(modules.scale);
+}
+
+TEST(Options, PicksTheFormatByTheFileNameOrAsked) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string output;
+    Format format;
+  };
+  const Case cases[] = {
+      {{"code128", "x"}, "code128.png", Format::Png},
+      {{"code128", "--format", "svg", "x"}, "code128.svg", Format::Svg},
+      {{"code128", "-o", "a.png", "x"}, "a.png", Format::Png},
+      {{"code128", "-o", "dir.v2/A.SVG", "x"}, "dir.v2/A.SVG", Format::Svg},
+      {{"code128", "-o", "-", "--format", "SVG", "x"}, "-", Format::Svg},
+      {{"code128", "-o", "-", "x"}, "-", Format::Png},
+      // Names without an extension (devices, FIFOs) take --format, or PNG.
+      {{"code128", "-o", "/dev/stdout", "x"}, "/dev/stdout", Format::Png},
+      {{"code128", "-o", "fifo", "--format", "svg", "x"}, "fifo", Format::Svg},
+  };
+  for (const Case& c : cases) {
+    const Options o = parseOptions(c.args);
+    EXPECT_EQ(o.output, c.output) << c.output;
+    EXPECT_EQ(o.format, c.format) << c.output;
+  }
+}
+
+TEST(Options, SuggestsTheNearestName) {
+  const auto messageOf = [](const std::vector<std::string>& args) {
+    try {
+      parseOptions(args);
+    } catch (const UsageError& e) {
+      return e.message;
+    }
+    return std::string("no error");
+  };
+  EXPECT_EQ(messageOf({"code128", "--captoin", "x"}),
+            "unknown option '--captoin' for code128; did you mean '--caption'?");
+  EXPECT_EQ(messageOf({"code128", "--quiet-zon=2", "x"}),
+            "unknown option '--quiet-zon' for code128; did you mean '--quiet-zone'?");
+  EXPECT_EQ(messageOf({"code93", "x"}), "unknown command 'code93'; did you mean 'code39'?");
+  EXPECT_EQ(messageOf({"pdf417", "--caption", "x"}), "unknown option '--caption' for pdf417");
+  EXPECT_EQ(messageOf({"code128", "-o", "label.jpg", "x"}),
+            "cannot write 'label.jpg': the supported formats are .png and .svg");
+}
+
+TEST(Options, GivesEachCommandItsOwnHelp) {
+  const Options o = parseOptions({"pdf417", "--help"});
+  EXPECT_EQ(o.command, Command::Help);
+  EXPECT_NE(o.helpText.find("Usage: halvorin pdf417"), std::string::npos);
+  EXPECT_NE(o.helpText.find("--strict"), std::string::npos);
+  EXPECT_EQ(o.helpText.find("--caption"), std::string::npos);
+  EXPECT_EQ(parseOptions({"help", "ean8"}).helpText, parseOptions({"ean8", "-h"}).helpText);
+  EXPECT_NE(parseOptions({"--help"}).helpText.find("samples"), std::string::npos);
 }
 
 }  // namespace
