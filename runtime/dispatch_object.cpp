@@ -15,6 +15,10 @@ DispId DispatchObject::memberId(std::u16string_view name) {
 std::u16string_view DispatchObject::memberName(DispId id) const { return find(id).name; }
 
 const DispatchObject::Member& DispatchObject::find(DispId id) const {
+  if (id >= 0 && id < static_cast<DispId>(byId_.size())) {
+    const std::uint16_t slot = byId_[static_cast<std::size_t>(id)];
+    if (slot != 0) return members_[slot - 1u];
+  }
   for (const Member& m : members_) {
     if (m.id == id) return m;
   }
@@ -52,10 +56,20 @@ Variant DispatchObject::invoke(DispId id, Invoke kind, std::span<Variant> args) 
 void DispatchObject::addProperty(std::u16string name, DispId id, Getter get, Setter put,
                                  Setter putRef) {
   members_.push_back({std::move(name), id, std::move(get), std::move(put), std::move(putRef), {}});
+  index(id);
 }
 
 void DispatchObject::addMethod(std::u16string name, DispId id, Method method) {
   members_.push_back({std::move(name), id, {}, {}, {}, std::move(method)});
+  index(id);
+}
+
+void DispatchObject::index(DispId id) {
+  if (id < 0 || id >= kIndexedIds || members_.size() > 0xFFFF) return;
+  const auto at = static_cast<std::size_t>(id);
+  if (byId_.size() <= at) byId_.resize(at + 1, 0);
+  // The first member registered under an id is the one found, as the search finds it.
+  if (byId_[at] == 0) byId_[at] = static_cast<std::uint16_t>(members_.size());
 }
 
 void DispatchObject::expectArguments(std::span<Variant> args, std::size_t count) {

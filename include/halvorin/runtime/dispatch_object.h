@@ -46,7 +46,12 @@ class DispatchObject : public Dispatch {
     Method method;
   };
   const Member& find(DispId id) const;
+  void index(DispId id);
   std::vector<Member> members_;
+  // For small ids (the usual case: 1, 2, 3, ...), the member's position plus 1, so that a call
+  // finds its member without a search; other ids are searched.
+  static constexpr DispId kIndexedIds = 256;
+  std::vector<std::uint16_t> byId_;
 };
 
 }  // namespace halvorin::runtime
