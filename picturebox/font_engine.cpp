@@ -2,6 +2,7 @@
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
+#include FT_OUTLINE_H
 
 #include <cmath>
 
@@ -63,6 +64,49 @@ void copyBitmap(const FT_Bitmap& bitmap, Glyph& glyph) {
   }
 }
 
+// Writes an outline as SVG path data, in font units, y up.
+class PathWriter {
+ public:
+  explicit PathWriter(GlyphShape& shape) : shape_(shape) {}
+
+  static int moveTo(const FT_Vector* to, void* self) {
+    auto& w = *static_cast<PathWriter*>(self);
+    if (!w.shape_.path.empty()) w.shape_.path += "Z";
+    w.command('M', {to});
+    return 0;
+  }
+  static int lineTo(const FT_Vector* to, void* self) {
+    static_cast<PathWriter*>(self)->command('L', {to});
+    return 0;
+  }
+  static int conicTo(const FT_Vector* control, const FT_Vector* to, void* self) {
+    static_cast<PathWriter*>(self)->command('Q', {control, to});
+    return 0;
+  }
+  static int cubicTo(const FT_Vector* c1, const FT_Vector* c2, const FT_Vector* to, void* self) {
+    static_cast<PathWriter*>(self)->command('C', {c1, c2, to});
+    return 0;
+  }
+  void finish() {
+    if (!shape_.path.empty()) shape_.path += "Z";
+  }
+
+ private:
+  void command(char letter, std::initializer_list<const FT_Vector*> points) {
+    shape_.path += letter;
+    bool first = true;
+    for (const FT_Vector* p : points) {
+      if (!first) shape_.path += ' ';
+      first = false;
+      shape_.path += std::to_string(p->x);
+      shape_.path += ' ';
+      shape_.path += std::to_string(p->y);
+    }
+  }
+
+  GlyphShape& shape_;
+};
+
 }  // namespace
 
 SizedFont::~SizedFont() { FT_Done_Face(asFace(face_)); }
@@ -104,6 +148,7 @@ FontEngine::FontEngine() : library_(nullptr) {
 
 FontEngine::~FontEngine() {
   fonts_.clear();  // the faces go before their library
+  for (auto& entry : unsizedFaces_) FT_Done_Face(asFace(entry.second));
   FT_Done_FreeType(asLibrary(library_));
 }
 
@@ -139,6 +184,44 @@ SizedFont& FontEngine::font(const FontFace& face, std::int64_t emX64, std::int64
     throw;
   }
   return *fonts_.emplace(std::move(key), std::move(sized)).first->second;
+}
+
+GlyphOutline FontEngine::outline(const FontFace& face, char32_t character) {
+  const auto key = std::make_pair(face.path, face.index);
+  auto it = unsizedFaces_.find(key);
+  if (it == unsizedFaces_.end()) {
+    if (unsizedFaces_.size() >= kMaxSizedFonts) {
+      for (auto& entry : unsizedFaces_) FT_Done_Face(asFace(entry.second));
+      unsizedFaces_.clear();
+    }
+    FT_Face opened = nullptr;
+    if (FT_New_Face(asLibrary(library_), face.path.c_str(), face.index, &opened) != 0) {
+      runtime::raise(runtime::RuntimeError::InvalidPropertyValue);
+    }
+    it = unsizedFaces_.emplace(key, opened).first;
+  }
+  FT_Face ftFace = asFace(it->second);
+  GlyphOutline result;
+  result.unitsPerEm = ftFace->units_per_EM;
+  result.glyphIndex = FT_Get_Char_Index(ftFace, character);
+  constexpr FT_Int32 kOutlineFlags = FT_LOAD_NO_SCALE | FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP;
+  if (FT_Load_Glyph(ftFace, result.glyphIndex, kOutlineFlags) != 0 ||
+      ftFace->glyph->format != FT_GLYPH_FORMAT_OUTLINE) {
+    return result;  // drawn as nothing, as a glyph that fails to render is
+  }
+  FT_Outline& outline = ftFace->glyph->outline;
+  PathWriter writer(result.shape);
+  const FT_Outline_Funcs funcs{
+      &PathWriter::moveTo, &PathWriter::lineTo, &PathWriter::conicTo, &PathWriter::cubicTo, 0, 0};
+  if (FT_Outline_Decompose(&outline, &funcs, &writer) != 0) return GlyphOutline{};
+  writer.finish();
+  FT_BBox box;
+  FT_Outline_Get_CBox(&outline, &box);
+  result.shape.minX = static_cast<double>(box.xMin);
+  result.shape.minY = static_cast<double>(box.yMin);
+  result.shape.maxX = static_cast<double>(box.xMax);
+  result.shape.maxY = static_cast<double>(box.yMax);
+  return result;
 }
 
 }  // namespace halvorin::picturebox

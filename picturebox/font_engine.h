@@ -11,6 +11,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "halvorin/picturebox/vector_drawing.h"
 #include "picturebox/font_catalog.h"
 
 namespace halvorin::picturebox {
@@ -56,6 +57,13 @@ class SizedFont {
   Glyph uncached_;
 };
 
+// A glyph's outline in font units, for drawing it as a vector shape.
+struct GlyphOutline {
+  unsigned glyphIndex = 0;  // 0 is the face's missing glyph
+  int unitsPerEm = 0;
+  GlyphShape shape;  // an empty path for a glyph with no outline (a space)
+};
+
 class FontEngine {
  public:
   // The engine of the calling thread.
@@ -70,12 +78,18 @@ class FontEngine {
   // FreeType cannot open or scale raises 380. The reference stays valid until the next call.
   SizedFont& font(const FontFace& face, std::int64_t emX64, std::int64_t emY64);
 
+  // The outline of the glyph the face draws for `character` (its missing glyph for one it
+  // lacks), unscaled and unhinted. A file FreeType cannot open raises 380.
+  GlyphOutline outline(const FontFace& face, char32_t character);
+
  private:
   using Key = std::tuple<std::string, int, std::int64_t, std::int64_t>;
   void trimCaches();
 
   void* library_;  // FT_Library
   std::map<Key, std::unique_ptr<SizedFont>> fonts_;
+  // Faces opened for outlines, at no size: FT_Face by file and index.
+  std::map<std::pair<std::string, int>, void*> unsizedFaces_;
 };
 
 }  // namespace halvorin::picturebox

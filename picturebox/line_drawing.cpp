@@ -30,23 +30,16 @@ std::int64_t floorDiv(std::int64_t n, std::int64_t d) {  // d > 0
 }
 
 // A line along one axis: the span [from, to] of the major coordinate, clipped to [0, limit).
-void drawSpan(Raster& raster, double fixed, double from, double to, bool vertical,
-              std::uint32_t pixel) {
-  const double limit = vertical ? raster.height() : raster.width();
-  const double fixedLimit = vertical ? raster.width() : raster.height();
+void drawSpan(LineTarget& target, double fixed, double from, double to, bool vertical) {
+  const auto limit = static_cast<double>(vertical ? target.height() : target.width());
+  const auto fixedLimit = static_cast<double>(vertical ? target.width() : target.height());
   if (fixed < 0 || fixed >= fixedLimit) return;
   if (from > to) std::swap(from, to);
   from = std::max(from, 0.0);
   to = std::min(to, limit - 1);
   if (from > to) return;  // also keeps the casts below in range
-  const auto f = static_cast<std::int64_t>(fixed);
-  for (auto i = static_cast<std::int64_t>(from); i <= static_cast<std::int64_t>(to); ++i) {
-    if (vertical) {
-      raster.set(f, i, pixel);
-    } else {
-      raster.set(i, f, pixel);
-    }
-  }
+  target.span(vertical, static_cast<std::int64_t>(fixed), static_cast<std::int64_t>(from),
+              static_cast<std::int64_t>(to));
 }
 
 // Liang-Barsky clipping of a segment to the square of half-side kExactRange. Works on halved
@@ -88,8 +81,8 @@ bool clipToExactRange(Point& a, Point& b) {
 }
 
 // Steps along the major axis over the visible part only, so the cost is bounded by the raster.
-void drawExact(Raster& raster, std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2,
-               std::uint32_t pixel) {
+void drawExact(LineTarget& target, std::int64_t x1, std::int64_t y1, std::int64_t x2,
+               std::int64_t y2) {
   const bool steep = std::llabs(y2 - y1) > std::llabs(x2 - x1);
   if (steep) {
     std::swap(x1, y1);
@@ -101,7 +94,7 @@ void drawExact(Raster& raster, std::int64_t x1, std::int64_t y1, std::int64_t x2
   }
   const std::int64_t dx = x2 - x1;
   const std::int64_t dy = y2 - y1;
-  const std::int64_t majorLimit = steep ? raster.height() : raster.width();
+  const std::int64_t majorLimit = steep ? target.height() : target.width();
   const std::int64_t from = std::max<std::int64_t>(x1, 0);
   const std::int64_t to = std::min<std::int64_t>(x2, majorLimit - 1);
   for (std::int64_t x = from; x <= to; ++x) {
@@ -109,21 +102,21 @@ void drawExact(Raster& raster, std::int64_t x1, std::int64_t y1, std::int64_t x2
     const std::int64_t y = dx == 0 ? y1 : y1 + floorDiv(2 * (x - x1) * dy + dx, 2 * dx);
     const std::int64_t px = steep ? y : x;
     const std::int64_t py = steep ? x : y;
-    if (raster.contains(px, py)) raster.set(px, py, pixel);
+    if (px >= 0 && py >= 0 && px < target.width() && py < target.height()) target.point(px, py);
   }
 }
 
 }  // namespace
 
-void drawLine(Raster& raster, double x1, double y1, double x2, double y2, std::uint32_t pixel) {
+void drawLine(LineTarget& target, double x1, double y1, double x2, double y2) {
   if (!(std::isfinite(x1) && std::isfinite(y1) && std::isfinite(x2) && std::isfinite(y2))) {
     runtime::raise(runtime::RuntimeError::Overflow);
   }
   Point a{roundPixel(x1), roundPixel(y1)};
   Point b{roundPixel(x2), roundPixel(y2)};
   // Lines along an axis are exact at any distance, and they are what barcodes are made of.
-  if (a.x == b.x) return drawSpan(raster, a.x, a.y, b.y, true, pixel);
-  if (a.y == b.y) return drawSpan(raster, a.y, a.x, b.x, false, pixel);
+  if (a.x == b.x) return drawSpan(target, a.x, a.y, b.y, true);
+  if (a.y == b.y) return drawSpan(target, a.y, a.x, b.x, false);
   const auto inRange = [](const Point& p) {
     return std::fabs(p.x) <= kExactRange && std::fabs(p.y) <= kExactRange;
   };
@@ -132,8 +125,8 @@ void drawLine(Raster& raster, double x1, double y1, double x2, double y2, std::u
     a = {roundPixel(a.x), roundPixel(a.y)};
     b = {roundPixel(b.x), roundPixel(b.y)};
   }
-  drawExact(raster, static_cast<std::int64_t>(a.x), static_cast<std::int64_t>(a.y),
-            static_cast<std::int64_t>(b.x), static_cast<std::int64_t>(b.y), pixel);
+  drawExact(target, static_cast<std::int64_t>(a.x), static_cast<std::int64_t>(a.y),
+            static_cast<std::int64_t>(b.x), static_cast<std::int64_t>(b.y));
 }
 
 }  // namespace halvorin::picturebox

@@ -10,9 +10,18 @@ enum : runtime::DispId { kWidth = 1, kHeight = 2 };
 }  // namespace
 
 Picture::Picture(int width, int height, std::vector<std::uint32_t> pixels)
-    : width_(width), height_(height), pixels_(std::move(pixels)) {
+    : Picture(width, height, std::move(pixels), PictureGeometry{1, 0, 0, width, height}) {}
+
+Picture::Picture(int width, int height, std::vector<std::uint32_t> pixels, PictureGeometry geometry,
+                 std::shared_ptr<const VectorDrawing> vectors)
+    : width_(width),
+      height_(height),
+      pixels_(std::move(pixels)),
+      geometry_(geometry),
+      vectors_(std::move(vectors)) {
   if (width < 0 || height < 0 ||
-      pixels_.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height)) {
+      pixels_.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height) ||
+      geometry.scale < 1 || geometry.surfaceWidth < 0 || geometry.surfaceHeight < 0) {
     runtime::raise(runtime::RuntimeError::InvalidProcedureCall);
   }
   addMembers();
@@ -22,7 +31,9 @@ Picture::Picture(const Picture& other)
     : runtime::DispatchObject(),
       width_(other.width_),
       height_(other.height_),
-      pixels_(other.pixels_) {
+      pixels_(other.pixels_),
+      geometry_(other.geometry_),
+      vectors_(other.vectors_) {
   addMembers();
 }
 

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <new>
+#include <optional>
+#include <vector>
 
 #include "halvorin/runtime/error.h"
 #include "halvorin/runtime/recording_object.h"
@@ -10,10 +12,10 @@
 #include "picturebox/colour.h"
 #include "picturebox/font_catalog.h"
 #include "picturebox/font_engine.h"
-#include "picturebox/line_drawing.h"
-#include "picturebox/raster.h"
+#include "picturebox/raster_painter.h"
 #include "picturebox/text_drawing.h"
 #include "picturebox/text_lines.h"
+#include "picturebox/vector_painter.h"
 
 namespace halvorin::picturebox {
 namespace {
@@ -94,6 +96,23 @@ std::shared_ptr<const FontFace> findFace(std::u16string_view family, bool bold) 
 }  // namespace
 
 struct PictureBox::State {
+  explicit State(const PictureBoxOptions& o) : options(o), raster(o.scale, o.keepOverflow) {
+    if (o.scale < 1 || o.scale > kMaxScale) {
+      runtime::raise(RuntimeError::InvalidProcedureCall);
+    }
+    painters.push_back(&raster);
+    if (o.recordVectors) {
+      vectors.emplace();
+      painters.push_back(&*vectors);
+    }
+  }
+
+  PictureBoxOptions options;
+  RasterPainter raster;
+  std::optional<VectorPainter> vectors;
+  std::vector<Painter*> painters;
+  int pixelWidth = 0;
+  int pixelHeight = 0;
   double widthTwips = 0;
   double heightTwips = 0;
   std::int16_t scaleMode = kScaleTwips;
@@ -105,7 +124,6 @@ struct PictureBox::State {
   double currentY = 0;
   std::shared_ptr<const FontFace> face;  // found on first use: the default costs a lookup
   float fontPoints = kDefaultPoints;
-  Raster raster;
 
   static float twipsPerPixelX() { return runtime::standardScreen().twipsPerPixelX(); }
   static float twipsPerPixelY() { return runtime::standardScreen().twipsPerPixelY(); }
@@ -125,8 +143,7 @@ struct PictureBox::State {
   }
 
   void repaintBackground() {
-    raster.fill(pixelFromColour(backColor));
-    if (picture) raster.paste(*picture);
+    for (Painter* p : painters) p->repaint(pixelFromColour(backColor), picture.get());
   }
 
   // Resizes to the given size in twips; the box stays as it was on any failure.
@@ -141,13 +158,25 @@ struct PictureBox::State {
     };
     const std::int64_t w = pixels(widthTw, twipsPerPixelX());
     const std::int64_t h = pixels(heightTw, twipsPerPixelY());
-    if (w * h > kMaxPixels) runtime::raise(RuntimeError::OutOfMemory);
-    if (w != raster.width() || h != raster.height()) {
+    // The caps hold for the device pixels.
+    const std::int64_t scale = options.scale;
+    if (w * scale > kMaxSide || h * scale > kMaxSide || w * h * scale * scale > kMaxPixels) {
+      runtime::raise(RuntimeError::OutOfMemory);
+    }
+    if (w != pixelWidth || h != pixelHeight) {
+      const std::uint32_t fill = pixelFromColour(backColor);
+      std::size_t done = 0;
       try {
-        raster.resize(static_cast<int>(w), static_cast<int>(h), pixelFromColour(backColor));
+        for (; done < painters.size(); ++done) {
+          painters[done]->resize(static_cast<int>(w), static_cast<int>(h), fill);
+        }
       } catch (const std::bad_alloc&) {
+        // Those already resized go back (shrinking to the old size allocates little).
+        for (std::size_t i = 0; i < done; ++i) painters[i]->resize(pixelWidth, pixelHeight, fill);
         runtime::raise(RuntimeError::OutOfMemory);
       }
+      pixelWidth = static_cast<int>(w);
+      pixelHeight = static_cast<int>(h);
     }
     widthTwips = widthTw;
     heightTwips = heightTw;
@@ -197,8 +226,11 @@ struct PictureBox::State {
     const double x2 = args[3].toDouble();
     const double y2 = args[4].toDouble();
     const std::int32_t colour = colourArgument(args[5], RuntimeError::InvalidProcedureCall);
-    drawLine(raster, toPixelsX(x1), toPixelsY(y1), toPixelsX(x2), toPixelsY(y2),
-             pixelFromColour(colour));
+    const double px1 = toPixelsX(x1), py1 = toPixelsY(y1), px2 = toPixelsX(x2), py2 = toPixelsY(y2);
+    if (!(std::isfinite(px1) && std::isfinite(py1) && std::isfinite(px2) && std::isfinite(py2))) {
+      runtime::raise(RuntimeError::Overflow);
+    }
+    for (Painter* p : painters) p->line(px1, py1, px2, py2, pixelFromColour(colour));
     currentX = x2;
     currentY = y2;
   }
@@ -210,20 +242,24 @@ struct PictureBox::State {
   }
 
   float textWidth(std::u16string_view text) {
-    SizedFont& font = sizedFont(currentFace(), fontPoints);
+    SizedFont& font = sizedFont(currentFace(), emSize(fontPoints));
     std::int64_t widest = 0;
     for (const std::u32string& l : splitLines(text)) widest = std::max(widest, lineWidth(font, l));
     return static_cast<float>(fromPixelsX(static_cast<double>(widest)));
   }
 
   float textHeight(std::u16string_view text) {
-    SizedFont& font = sizedFont(currentFace(), fontPoints);
+    SizedFont& font = sizedFont(currentFace(), emSize(fontPoints));
     const auto lines = static_cast<double>(splitLines(text).size());
     return static_cast<float>(fromPixelsY(lines * font.lineHeight()));
   }
 
   void print(std::u16string_view text) {
-    SizedFont& font = sizedFont(currentFace(), fontPoints);
+    const FontFace& printFace = currentFace();
+    const EmSize em = emSize(fontPoints);
+    SizedFont& measured = sizedFont(printFace, em);
+    const std::int64_t lineHeight = measured.lineHeight();
+    const std::int64_t ascender = measured.ascender();
     const std::vector<std::u32string> lines = splitLines(text);
     const std::uint32_t ink = pixelFromColour(foreColor);
     const std::int64_t left = pixelPosition(toPixelsX(currentX));
@@ -231,19 +267,25 @@ struct PictureBox::State {
     for (std::size_t i = 0; i < lines.size(); ++i) {
       // Lines after a break start at the left edge, one line height apart from the first.
       const std::int64_t x = i == 0 ? left : 0;
-      const std::int64_t y = top + static_cast<std::int64_t>(i) * font.lineHeight();
-      drawTextLine(raster, font, lines[i], x, y, ink);
+      const std::int64_t y = top + static_cast<std::int64_t>(i) * lineHeight;
+      // The painters may open other sizes of the face: the font is fetched afresh each line.
+      const std::vector<GlyphPlacement> glyphs = placeGlyphs(sizedFont(printFace, em), lines[i], x);
+      const TextRun run{printFace, em.x64, em.y64, y + ascender, glyphs, ink};
+      for (Painter* p : painters) p->text(run);
     }
     currentX = 0;
-    currentY += fromPixelsY(static_cast<double>(lines.size()) * font.lineHeight());
+    currentY += fromPixelsY(static_cast<double>(lines.size()) * static_cast<double>(lineHeight));
   }
 
   std::shared_ptr<Picture> snapshot() const {
-    return std::make_shared<Picture>(raster.width(), raster.height(), raster.pixels());
+    return raster.picture(vectors ? vectors->drawing() : nullptr);
   }
 };
 
-PictureBox::PictureBox() : state_(std::make_unique<State>()) {
+PictureBox::PictureBox() : PictureBox(PictureBoxOptions{}) {}
+
+PictureBox::PictureBox(const PictureBoxOptions& options)
+    : state_(std::make_unique<State>(options)) {
   State& s = *state_;
   addProperty(
       u"Width", kWidth, [&s] { return Variant(s.widthTwips); },
@@ -328,8 +370,9 @@ PictureBox::PictureBox() : state_(std::make_unique<State>()) {
 
 PictureBox::~PictureBox() = default;
 
-int PictureBox::pixelWidth() const { return state_->raster.width(); }
-int PictureBox::pixelHeight() const { return state_->raster.height(); }
+int PictureBox::pixelWidth() const { return state_->pixelWidth; }
+int PictureBox::pixelHeight() const { return state_->pixelHeight; }
+const PictureBoxOptions& PictureBox::options() const { return state_->options; }
 std::shared_ptr<Picture> PictureBox::snapshot() const { return state_->snapshot(); }
 
 void prepareForPixelDrawing(PictureBox& box) {

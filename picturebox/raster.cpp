@@ -4,29 +4,37 @@
 
 namespace halvorin::picturebox {
 
-void Raster::resize(int width, int height, std::uint32_t fill) {
-  std::vector<std::uint32_t> resized(
-      static_cast<std::size_t>(width) * static_cast<std::size_t>(height), fill);
-  const int keepWidth = std::min(width, width_);
-  const int keepHeight = std::min(height, height_);
-  for (int y = 0; y < keepHeight; ++y) {
-    const auto from = pixels_.begin() + static_cast<std::ptrdiff_t>(y) * width_;
-    std::copy(from, from + keepWidth, resized.begin() + static_cast<std::ptrdiff_t>(y) * width);
-  }
-  pixels_ = std::move(resized);
-  width_ = width;
-  height_ = height;
-}
+Raster::Raster(int width, int height, std::uint32_t fill)
+    : width_(width),
+      height_(height),
+      pixels_(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), fill) {}
 
 void Raster::fill(std::uint32_t pixel) { std::fill(pixels_.begin(), pixels_.end(), pixel); }
 
-void Raster::paste(const Picture& picture) {
-  const int w = std::min(width_, picture.width());
-  const int h = std::min(height_, picture.height());
-  const auto& source = picture.pixels();
-  for (int y = 0; y < h; ++y) {
-    const auto from = source.begin() + static_cast<std::ptrdiff_t>(y) * picture.width();
-    std::copy(from, from + w, pixels_.begin() + static_cast<std::ptrdiff_t>(y) * width_);
+void Raster::fillRect(std::int64_t left, std::int64_t top, std::int64_t right, std::int64_t bottom,
+                      std::uint32_t pixel) noexcept {
+  left = std::max<std::int64_t>(left, 0);
+  top = std::max<std::int64_t>(top, 0);
+  right = std::min<std::int64_t>(right, width_);
+  bottom = std::min<std::int64_t>(bottom, height_);
+  if (left >= right) return;
+  for (std::int64_t y = top; y < bottom; ++y) {
+    const auto row = pixels_.begin() + static_cast<std::ptrdiff_t>(y * width_);
+    std::fill(row + left, row + right, pixel);
+  }
+}
+
+void Raster::copyIn(const std::uint32_t* source, int width, int height, std::int64_t x,
+                    std::int64_t y) noexcept {
+  const std::int64_t firstColumn = std::max<std::int64_t>(0, -x);
+  const std::int64_t lastColumn = std::min<std::int64_t>(width, width_ - x);
+  const std::int64_t firstRow = std::max<std::int64_t>(0, -y);
+  const std::int64_t lastRow = std::min<std::int64_t>(height, height_ - y);
+  if (firstColumn >= lastColumn) return;
+  for (std::int64_t row = firstRow; row < lastRow; ++row) {
+    const std::uint32_t* from = source + row * width;
+    std::copy(from + firstColumn, from + lastColumn,
+              pixels_.begin() + static_cast<std::ptrdiff_t>((y + row) * width_ + x + firstColumn));
   }
 }
 

@@ -1,4 +1,4 @@
-// The pixel buffer of a picture box: 0xRRGGBB pixels, row-major. Every write is clipped.
+// A buffer of 0xRRGGBB pixels, row-major. Every write is clipped.
 #pragma once
 
 #include <cstdint>
@@ -10,16 +10,25 @@ namespace halvorin::picturebox {
 
 class Raster {
  public:
+  Raster() = default;
+  // Allocates first, so a failure (std::bad_alloc) leaves nothing half-made.
+  Raster(int width, int height, std::uint32_t fill);
+
   int width() const noexcept { return width_; }
   int height() const noexcept { return height_; }
   const std::vector<std::uint32_t>& pixels() const noexcept { return pixels_; }
 
-  // Changes the size, keeping the overlap at the top left and filling new area with `fill`.
-  // Allocation happens before anything changes, so a failure leaves the raster as it was.
-  void resize(int width, int height, std::uint32_t fill);
   void fill(std::uint32_t pixel);
-  // Copies the picture onto the raster with its top left corner at (0, 0), clipped.
-  void paste(const Picture& picture);
+  // Fills the pixels with left <= x < right and top <= y < bottom, clipped.
+  void fillRect(std::int64_t left, std::int64_t top, std::int64_t right, std::int64_t bottom,
+                std::uint32_t pixel) noexcept;
+  // Copies width x height pixels (rows `width` apart) with their top left corner at (x, y),
+  // clipped.
+  void copyIn(const std::uint32_t* source, int width, int height, std::int64_t x,
+              std::int64_t y) noexcept;
+  void copyIn(const Raster& source, std::int64_t x, std::int64_t y) noexcept {
+    copyIn(source.pixels_.data(), source.width_, source.height_, x, y);
+  }
 
   bool contains(std::int64_t x, std::int64_t y) const noexcept {
     return x >= 0 && y >= 0 && x < width_ && y < height_;

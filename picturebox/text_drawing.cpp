@@ -19,28 +19,15 @@ std::int64_t emIn64ths(float points, float twipsPerPixel) {
   return std::max<std::int64_t>(1, std::llround(em * 64.0));
 }
 
-void drawGlyph(Raster& raster, const Glyph& glyph, std::int64_t left, std::int64_t top,
-               std::uint32_t pixel) {
-  // Only the rows and columns that fall on the raster are visited.
-  const std::int64_t firstRow = std::max<std::int64_t>(0, -top);
-  const std::int64_t lastRow = std::min<std::int64_t>(glyph.rows, raster.height() - top);
-  const std::int64_t firstColumn = std::max<std::int64_t>(0, -left);
-  const std::int64_t lastColumn = std::min<std::int64_t>(glyph.width, raster.width() - left);
-  for (std::int64_t row = firstRow; row < lastRow; ++row) {
-    for (std::int64_t column = firstColumn; column < lastColumn; ++column) {
-      if (glyph.inked(static_cast<int>(row), static_cast<int>(column))) {
-        raster.set(left + column, top + row, pixel);
-      }
-    }
-  }
-}
-
 }  // namespace
 
-SizedFont& sizedFont(const FontFace& face, float points) {
+EmSize emSize(float points) {
   const runtime::StandardScreen& screen = runtime::standardScreen();
-  return FontEngine::thisThread().font(face, emIn64ths(points, screen.twipsPerPixelX()),
-                                       emIn64ths(points, screen.twipsPerPixelY()));
+  return {emIn64ths(points, screen.twipsPerPixelX()), emIn64ths(points, screen.twipsPerPixelY())};
+}
+
+SizedFont& sizedFont(const FontFace& face, EmSize em) {
+  return FontEngine::thisThread().font(face, em.x64, em.y64);
 }
 
 std::int64_t lineWidth(SizedFont& font, const std::u32string& line) {
@@ -49,15 +36,16 @@ std::int64_t lineWidth(SizedFont& font, const std::u32string& line) {
   return width;
 }
 
-void drawTextLine(Raster& raster, SizedFont& font, const std::u32string& line, std::int64_t x,
-                  std::int64_t top, std::uint32_t pixel) {
-  const std::int64_t baseline = top + font.ascender();
+std::vector<GlyphPlacement> placeGlyphs(SizedFont& font, const std::u32string& line,
+                                        std::int64_t x) {
+  std::vector<GlyphPlacement> glyphs;
+  glyphs.reserve(line.size());
   std::int64_t pen = x;
   for (char32_t c : line) {
-    const Glyph& glyph = font.glyph(c);
-    drawGlyph(raster, glyph, pen + glyph.left, baseline - glyph.top, pixel);
-    pen += glyph.advance;
+    glyphs.push_back({c, pen});
+    pen += font.glyph(c).advance;
   }
+  return glyphs;
 }
 
 }  // namespace halvorin::picturebox

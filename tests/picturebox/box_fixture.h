@@ -23,6 +23,7 @@ using runtime::Variant;
 class Box {
  public:
   Box() : box_(std::make_shared<PictureBox>()) {}
+  explicit Box(const PictureBoxOptions& options) : box_(std::make_shared<PictureBox>(options)) {}
 
   PictureBox& box() { return *box_; }
   runtime::ObjectRef object() const { return box_; }
@@ -47,6 +48,11 @@ class Box {
   }
   void line(double x1, double y1, double x2, double y2, std::int32_t colour = 0) {
     call(u"Line", {std::int16_t{6}, x1, y1, x2, y2, colour});
+  }
+  void printAt(double x, double y, std::u16string_view text) {
+    put(u"CurrentX", x);
+    put(u"CurrentY", y);
+    call(u"Print", {Variant(text)});
   }
   std::uint32_t pixel(int x, int y) { return box_->snapshot()->pixel(x, y); }
 

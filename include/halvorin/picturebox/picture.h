@@ -2,21 +2,38 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
+#include "halvorin/picturebox/vector_drawing.h"
 #include "halvorin/runtime/dispatch_object.h"
 
 namespace halvorin::picturebox {
 
+// Where a picture's pixels lie against the surface it was taken from. A picture box that draws
+// each of its pixels as scale x scale device pixels, or that keeps text drawn beyond its edges,
+// gives pictures whose pixels are device pixels and whose surface starts at (originX, originY).
+struct PictureGeometry {
+  int scale = 1;    // device pixels per surface pixel, each way
+  int originX = 0;  // the device pixel where the surface's (0, 0) lies
+  int originY = 0;
+  int surfaceWidth = 0;  // the surface's size, in its own pixels
+  int surfaceHeight = 0;
+};
+
 // Pixels are 0xRRGGBB, red in the high byte, row-major from the top-left corner.
 //
-// Late-bound members: Width and Height, read-only, in pixels (Long). Every other member
+// Late-bound members: Width and Height, read-only, in (device) pixels (Long). Every other member
 // raises 438.
 class Picture : public runtime::DispatchObject {
  public:
   // `pixels` must hold exactly width * height entries, and both sides must be 0 or more;
-  // anything else raises 5.
+  // anything else raises 5. The picture is its own surface: scale 1, origin (0, 0).
   Picture(int width, int height, std::vector<std::uint32_t> pixels);
+  // The same, with where the pixels lie and, for a box that records vectors, the drawing as
+  // vectors. A scale below 1 or a surface size below 0 raises 5.
+  Picture(int width, int height, std::vector<std::uint32_t> pixels, PictureGeometry geometry,
+          std::shared_ptr<const VectorDrawing> vectors = {});
   // A copy answers its own late-bound calls; an immutable picture is never assigned to.
   Picture(const Picture& other);
   Picture& operator=(const Picture&) = delete;
@@ -26,6 +43,9 @@ class Picture : public runtime::DispatchObject {
   // A position outside the bitmap raises 9.
   std::uint32_t pixel(int x, int y) const;
   const std::vector<std::uint32_t>& pixels() const noexcept { return pixels_; }
+  const PictureGeometry& geometry() const noexcept { return geometry_; }
+  // The drawing as vectors, or null for a picture that has only pixels.
+  const std::shared_ptr<const VectorDrawing>& vectors() const noexcept { return vectors_; }
 
  private:
   void addMembers();
@@ -33,6 +53,8 @@ class Picture : public runtime::DispatchObject {
   int width_;
   int height_;
   std::vector<std::uint32_t> pixels_;
+  PictureGeometry geometry_;
+  std::shared_ptr<const VectorDrawing> vectors_;
 };
 
 }  // namespace halvorin::picturebox

@@ -10,8 +10,8 @@
 //       whole pixel, halves to even; both sides are worked out afresh, with the factors of the
 //       moment, whenever either is written. Growing keeps the drawing at the top left and fills
 //       the new area with BackColor; shrinking crops. A negative or non-finite size raises 380;
-//       a side above kMaxSide pixels, or a buffer above kMaxPixels pixels, raises 7 "Out of
-//       memory"; both leave the box unchanged. A new box is 0 by 0.
+//       a side above kMaxSide device pixels, or a buffer above kMaxPixels device pixels, raises
+//       7 "Out of memory"; both leave the box unchanged. A new box is 0 by 0.
 //   ScaleMode (Integer)  1 twips (the default) or 3 pixels; any other value raises 380. The
 //       unit of CurrentX, CurrentY, the Line coordinates and the TextWidth/TextHeight results.
 //       Changing it converts CurrentX and CurrentY into the new unit.
@@ -72,6 +72,16 @@
 // ascender (size metrics, rounded) below the line top, and advanced by their hinted advances
 // in whole pixels, without kerning.
 //
+// Device pixels (PictureBoxOptions, for the host that makes the box): every pixel of the surface
+// above is drawn as a scale x scale block of device pixels, and text is rendered at scale times
+// its pixel size, each glyph at scale times its position, so that it stays sharp. Nothing a
+// member answers (sizes, TextWidth, TextHeight, the print position) depends on the scale. A box
+// that keeps overflow keeps text printed beyond its edges in its Image (its picture grows to
+// hold it, up to the size caps); pictures then say where the surface lies in them
+// (Picture::geometry) and are laid over the box by that origin. A box that records vectors keeps
+// the drawing as vectors as well (Picture::vectors, for svg.h): the same members, the same
+// layout, only painted twice.
+//
 // Threads: one box is used by one thread at a time; different boxes may draw on different
 // threads at once (each thread has its own FreeType library and face cache; font lookups are
 // shared behind a lock).
@@ -90,19 +100,31 @@ namespace halvorin::picturebox {
 // The size caps of the pixel buffer: per side, and in all.
 inline constexpr std::int64_t kMaxSide = 65535;
 inline constexpr std::int64_t kMaxPixels = std::int64_t{1} << 28;
-// The largest em, in pixels, that text is rendered at.
+// The largest em, in pixels, that text is rendered at (text of a larger em at a scale is drawn
+// from its rendering at the surface's size, each pixel a block).
 inline constexpr double kMaxEmPixels = 16384.0;
+inline constexpr int kMaxScale = 32;
+
+struct PictureBoxOptions {
+  int scale = 1;              // device pixels per surface pixel, each way: 1 to kMaxScale
+  bool keepOverflow = false;  // keep text printed beyond the edges
+  bool recordVectors = false;
+};
 
 class PictureBox : public runtime::DispatchObject {
  public:
   PictureBox();
+  // A scale outside 1 to kMaxScale raises 5.
+  explicit PictureBox(const PictureBoxOptions& options);
   ~PictureBox() override;
   PictureBox(const PictureBox&) = delete;
   PictureBox& operator=(const PictureBox&) = delete;
 
+  // The size in the surface's pixels (device pixels are scale times as many).
   int pixelWidth() const;
   int pixelHeight() const;
-  // The drawing now (what Image gives).
+  const PictureBoxOptions& options() const;
+  // The drawing now (what Image gives), in device pixels.
   std::shared_ptr<Picture> snapshot() const;
   // What Picture holds (null for none).
   std::shared_ptr<Picture> picture() const;

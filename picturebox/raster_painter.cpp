@@ -1,0 +1,186 @@
+#include "picturebox/raster_painter.h"
+
+#include <algorithm>
+#include <new>
+
+#include "halvorin/picturebox/picture_box.h"
+#include "picturebox/font_engine.h"
+#include "picturebox/line_drawing.h"
+
+namespace halvorin::picturebox {
+namespace {
+
+// Beyond this distance from the origin (in surface pixels) a glyph cannot reach a raster, whose
+// sides are capped at kMaxSide device pixels; skipping it keeps the device arithmetic in range.
+constexpr std::int64_t kFarGlyph = std::int64_t{1} << 40;
+
+// Lines are clipped to the surface, then every surface pixel becomes a block of device pixels.
+class BlockTarget : public LineTarget {
+ public:
+  BlockTarget(Raster& raster, int width, int height, std::int64_t originX, std::int64_t originY,
+              int scale, std::uint32_t pixel)
+      : raster_(raster),
+        width_(width),
+        height_(height),
+        originX_(originX),
+        originY_(originY),
+        scale_(scale),
+        pixel_(pixel) {}
+
+  std::int64_t width() const override { return width_; }
+  std::int64_t height() const override { return height_; }
+  void span(bool vertical, std::int64_t fixed, std::int64_t from, std::int64_t to) override {
+    if (vertical) {
+      block(fixed, from, fixed + 1, to + 1);
+    } else {
+      block(from, fixed, to + 1, fixed + 1);
+    }
+  }
+  void point(std::int64_t x, std::int64_t y) override { block(x, y, x + 1, y + 1); }
+
+ private:
+  void block(std::int64_t left, std::int64_t top, std::int64_t right, std::int64_t bottom) {
+    raster_.fillRect(originX_ + left * scale_, originY_ + top * scale_, originX_ + right * scale_,
+                     originY_ + bottom * scale_, pixel_);
+  }
+
+  Raster& raster_;
+  int width_;
+  int height_;
+  std::int64_t originX_;
+  std::int64_t originY_;
+  std::int64_t scale_;
+  std::uint32_t pixel_;
+};
+
+// Paints a glyph's bitmap with each of its pixels a `block` x `block` square.
+void paintGlyph(Raster& raster, const Glyph& glyph, std::int64_t left, std::int64_t top, int block,
+                std::uint32_t pixel) {
+  const std::int64_t b = block;
+  // Only the rows and columns that fall on the raster are visited.
+  const std::int64_t firstRow = std::max<std::int64_t>(0, -top / b - 1);
+  const std::int64_t lastRow = std::min<std::int64_t>(glyph.rows, (raster.height() - top) / b + 1);
+  const std::int64_t firstColumn = std::max<std::int64_t>(0, -left / b - 1);
+  const std::int64_t lastColumn =
+      std::min<std::int64_t>(glyph.width, (raster.width() - left) / b + 1);
+  for (std::int64_t row = firstRow; row < lastRow; ++row) {
+    for (std::int64_t column = firstColumn; column < lastColumn; ++column) {
+      if (!glyph.inked(static_cast<int>(row), static_cast<int>(column))) continue;
+      const std::int64_t x = left + column * b;
+      const std::int64_t y = top + row * b;
+      if (b == 1) {
+        if (raster.contains(x, y)) raster.set(x, y, pixel);
+      } else {
+        raster.fillRect(x, y, x + b, y + b, pixel);
+      }
+    }
+  }
+}
+
+}  // namespace
+
+void RasterPainter::resize(int width, int height, std::uint32_t fill) {
+  Raster resized(width * scale_, height * scale_, fill);  // may throw: nothing has changed yet
+  // The surface's drawing stays at the top left; what lay beyond its edges goes.
+  const int keepWidth = std::min(width, surfaceWidth_) * scale_;
+  const int keepHeight = std::min(height, surfaceHeight_) * scale_;
+  const auto& old = raster_.pixels();
+  for (int y = 0; y < keepHeight; ++y) {
+    const auto from = old.data() + (originY_ + y) * raster_.width() + originX_;
+    resized.copyIn(from, keepWidth, 1, 0, y);
+  }
+  raster_ = std::move(resized);
+  surfaceWidth_ = width;
+  surfaceHeight_ = height;
+  originX_ = 0;
+  originY_ = 0;
+}
+
+void RasterPainter::repaint(std::uint32_t background, const Picture* picture) {
+  background_ = background;
+  raster_.fill(background);
+  if (!picture) return;
+  raster_.copyIn(picture->pixels().data(), picture->width(), picture->height(),
+                 originX_ - picture->geometry().originX, originY_ - picture->geometry().originY);
+}
+
+void RasterPainter::line(double x1, double y1, double x2, double y2, std::uint32_t pixel) {
+  BlockTarget target(raster_, surfaceWidth_, surfaceHeight_, originX_, originY_, scale_, pixel);
+  drawLine(target, x1, y1, x2, y2);
+}
+
+void RasterPainter::text(const TextRun& run) {
+  if (run.baseline < -kFarGlyph || run.baseline > kFarGlyph) return;
+  const std::int64_t scale = scale_;
+  constexpr std::int64_t kMaxEm64 = static_cast<std::int64_t>(kMaxEmPixels * 64.0);
+  // Rendered at the device size, or, past the cap on rendered ems, at the surface's size with
+  // each pixel a block.
+  const bool sharp = run.emX64 * scale <= kMaxEm64 && run.emY64 * scale <= kMaxEm64;
+  const int block = sharp ? 1 : scale_;
+  SizedFont& font =
+      sharp ? FontEngine::thisThread().font(run.face, run.emX64 * scale, run.emY64 * scale)
+            : FontEngine::thisThread().font(run.face, run.emX64, run.emY64);
+  const auto near = [](const GlyphPlacement& g) {
+    return g.penX >= -kFarGlyph && g.penX <= kFarGlyph;
+  };
+  const std::int64_t baseline = originY_ + run.baseline * scale;
+
+  if (keepOverflow_) {
+    std::int64_t left = 0, top = 0, right = 0, bottom = 0;
+    bool any = false;
+    for (const GlyphPlacement& g : run.glyphs) {
+      if (!near(g)) continue;
+      const Glyph& glyph = font.glyph(g.character);
+      if (glyph.width == 0 || glyph.rows == 0) continue;
+      const std::int64_t x = originX_ + g.penX * scale + glyph.left * block;
+      const std::int64_t y = baseline - glyph.top * block;
+      const std::int64_t r = x + std::int64_t{glyph.width} * block;
+      const std::int64_t b = y + std::int64_t{glyph.rows} * block;
+      left = any ? std::min(left, x) : x;
+      top = any ? std::min(top, y) : y;
+      right = any ? std::max(right, r) : r;
+      bottom = any ? std::max(bottom, b) : b;
+      any = true;
+    }
+    if (any) growToHold(left, top, right, bottom);
+  }
+  const std::int64_t originX = originX_;
+  const std::int64_t deviceBaseline = originY_ + run.baseline * scale;
+  for (const GlyphPlacement& g : run.glyphs) {
+    if (!near(g)) continue;
+    const Glyph& glyph = font.glyph(g.character);
+    paintGlyph(raster_, glyph, originX + g.penX * scale + glyph.left * block,
+               deviceBaseline - glyph.top * block, block, run.pixel);
+  }
+}
+
+void RasterPainter::growToHold(std::int64_t left, std::int64_t top, std::int64_t right,
+                               std::int64_t bottom) {
+  left = std::min<std::int64_t>(left, 0);
+  top = std::min<std::int64_t>(top, 0);
+  right = std::max<std::int64_t>(right, raster_.width());
+  bottom = std::max<std::int64_t>(bottom, raster_.height());
+  const std::int64_t width = right - left;
+  const std::int64_t height = bottom - top;
+  if (width == raster_.width() && height == raster_.height()) return;
+  if (width > kMaxSide || height > kMaxSide || width * height > kMaxPixels) return;
+  try {
+    Raster grown(static_cast<int>(width), static_cast<int>(height), background_);
+    grown.copyIn(raster_, -left, -top);
+    raster_ = std::move(grown);
+  } catch (const std::bad_alloc&) {
+    return;  // the text is clipped, as on a box that keeps nothing beyond its edges
+  }
+  originX_ -= left;
+  originY_ -= top;
+}
+
+std::shared_ptr<Picture> RasterPainter::picture(
+    std::shared_ptr<const VectorDrawing> vectors) const {
+  const PictureGeometry geometry{scale_, static_cast<int>(originX_), static_cast<int>(originY_),
+                                 surfaceWidth_, surfaceHeight_};
+  return std::make_shared<Picture>(raster_.width(), raster_.height(), raster_.pixels(), geometry,
+                                   std::move(vectors));
+}
+
+}  // namespace halvorin::picturebox
