@@ -1,19 +1,49 @@
 #include "picturebox/font_catalog.h"
 
+#include <dlfcn.h>
 #include <fontconfig/fontconfig.h>
 
 #include <filesystem>
 #include <map>
 #include <mutex>
 #include <utility>
+#include <vector>
 
 #include "halvorin/runtime/text.h"
 
 namespace halvorin::picturebox {
 namespace {
 
-// Our own fonts, found with no install step: the source tree's folder, then the installed one.
-constexpr const char* kFontDirs[] = {HALVORIN_SOURCE_FONT_DIR, HALVORIN_INSTALLED_FONT_DIR};
+// Where the install puts our own fonts, relative to the folder of the library: the library finds
+// them wherever the install was put or moved to, and carries no absolute path. The build tree
+// mirrors this layout around its copy of the library.
+constexpr const char* kFontDirFromLibrary = HALVORIN_FONT_DIR_FROM_LIBRARY;
+
+// The folder of the file this code was loaded from (the shared library, or a program that links
+// the code statically), with symbolic links resolved, or nothing when it cannot be told.
+std::filesystem::path ownFolder() {
+  static const char anchor = 0;  // any address inside this module
+  Dl_info info{};
+  if (dladdr(&anchor, &info) == 0 || !info.dli_fname || !*info.dli_fname) return {};
+  std::error_code error;
+  std::filesystem::path file = std::filesystem::canonical(info.dli_fname, error);
+  if (error) return {};
+  return file.parent_path();
+}
+
+// Our own font folders, most specific first.
+std::vector<std::filesystem::path> ownFontDirs() {
+  std::vector<std::filesystem::path> dirs;
+#ifdef HALVORIN_BUILD_TREE_FONT_DIR
+  // Only the static pieces that tests, benchmarks and fuzzers link inside the build tree know the
+  // source tree's folder; they live beside no installed layout.
+  dirs.emplace_back(HALVORIN_BUILD_TREE_FONT_DIR);
+#endif
+  if (const std::filesystem::path folder = ownFolder(); !folder.empty()) {
+    dirs.push_back((folder / kFontDirFromLibrary).lexically_normal());
+  }
+  return dirs;
+}
 
 std::u16string foldCase(std::u16string_view name) {
   std::u16string folded(name);
@@ -26,10 +56,10 @@ std::u16string foldCase(std::u16string_view name) {
 class Catalog {
  public:
   Catalog() : config_(FcInitLoadConfigAndFonts()) {
-    for (const char* dir : kFontDirs) {
+    for (const std::filesystem::path& dir : ownFontDirs()) {
       std::error_code error;
       if (config_ && std::filesystem::is_directory(dir, error)) {
-        FcConfigAppFontAddDir(config_, reinterpret_cast<const FcChar8*>(dir));
+        FcConfigAppFontAddDir(config_, reinterpret_cast<const FcChar8*>(dir.c_str()));
       }
     }
   }

@@ -1,5 +1,6 @@
-// Finds font files by family name through fontconfig, with our own font folders added. Shared
-// by all threads: lookups are serialised and their answers kept.
+// Finds font files by family name through fontconfig, with our own font folders added (found
+// relative to the library itself, so an install can be moved). Shared by all threads: lookups
+// are serialised and their answers kept.
 #pragma once
 
 #include <memory>
