@@ -1,0 +1,108 @@
+#!/usr/bin/env bash
+# `cpack -G DEB` makes a Debian package of the build that holds the library, headers, CMake and
+# pkg-config files, font, command and manual page, and whose halvorin draws PDF417 once
+# installed. On a throwaway machine (CI, as root, with HALVORIN_TEST_DEB_INSTALL=1 or CI=true)
+# the package is really installed with apt and removed again at the end; elsewhere it is
+# unpacked into a scratch root (dpkg -x) and run from there.
+# Run by ctest, which sets the HALVORIN_* variables below (tests/packaging/CMakeLists.txt).
+set -euo pipefail
+
+: "${HALVORIN_BUILD_DIR:?}" "${HALVORIN_READ_BARCODE:?}"
+skip=77
+if [ "${HALVORIN_SANITIZED:-OFF}" = ON ]; then
+  echo "skipped: a sanitizer build is not something to package (its library needs programs"
+  echo "built with the same sanitizers)"
+  exit $skip
+fi
+for tool in cpack dpkg-deb dpkg-shlibdeps file; do
+  command -v "$tool" >/dev/null || { echo "FAILED: $tool is missing" >&2; exit 1; }
+done
+
+tmp="$(mktemp -d "${TMPDIR:-/tmp}/halvorin-deb-test.XXXXXX")"
+installed=""
+cleanup() {
+  if [ -n "$installed" ]; then
+    echo "== removing the package again"
+    apt-get remove --purge -y -qq halvorin >/dev/null || dpkg --purge halvorin || true
+  fi
+  rm -rf "$tmp"
+}
+trap cleanup EXIT
+fail() {
+  echo "FAILED: $*" >&2
+  exit 1
+}
+step() { echo "== $*"; }
+text="Seat 14C, gate 3: from the package"
+
+step "cpack -G DEB"
+(cd "$tmp" && cpack -G DEB --config "$HALVORIN_BUILD_DIR/CPackConfig.cmake" -B "$tmp/out" \
+  >"$tmp/cpack.log" 2>&1) || { cat "$tmp/cpack.log"; fail "cpack"; }
+debs=("$tmp"/out/halvorin_*.deb)
+[ -f "${debs[0]}" ] || { cat "$tmp/cpack.log"; fail "cpack made no halvorin_*.deb"; }
+deb="${debs[0]}"
+echo "   $(basename "$deb"): $(du -h "$deb" | cut -f1)"
+
+step "what the package holds and needs"
+dpkg-deb --field "$deb" Package Version Architecture Depends
+# The paths, with the targets of symbolic links cut off.
+dpkg-deb --contents "$deb" | sed -E 's/ -> .*//' | awk '{print $NF}' >"$tmp/contents"
+for file in ./usr/bin/halvorin ./usr/include/halvorin/component/quen_barcode.h \
+    ./usr/share/fonts/truetype/halvorin/CodePDF417.ttf ./usr/share/man/man1/halvorin.1 \
+    ./usr/lib/cmake/Halvorin/HalvorinConfig.cmake ./usr/lib/cmake/Halvorin/HalvorinConfigVersion.cmake \
+    ./usr/lib/pkgconfig/halvorin.pc ./usr/lib/libhalvorin.so; do
+  grep -qxF -- "$file" "$tmp/contents" || fail "the package has no $file"
+done
+grep -q '^\./usr/lib/libhalvorin\.so\.1' "$tmp/contents" || fail "the package has no libhalvorin.so.1"
+depends="$(dpkg-deb --field "$deb" Depends)"
+for library in libfreetype libfontconfig libpng libstdc++; do
+  [[ "$depends" == *"$library"* ]] || fail "the package does not depend on $library: $depends"
+done
+
+# A fontconfig that knows no font folder: the font can come only from the library's own lookup.
+cat >"$tmp/fonts.conf" <<EOF
+<?xml version="1.0"?>
+<!DOCTYPE fontconfig SYSTEM "urn:fontconfig:fonts.dtd">
+<fontconfig><cachedir>$tmp/fontconfig-cache</cachedir></fontconfig>
+EOF
+isolated() {
+  mkdir -p "$tmp/home"
+  env -i PATH=/usr/bin:/bin HOME="$tmp/home" XDG_CONFIG_HOME="$tmp/home/.config" \
+    XDG_CACHE_HOME="$tmp/home/.cache" FONTCONFIG_FILE="$tmp/fonts.conf" "$@"
+}
+expect_pdf417() {
+  local got
+  got="$("$HALVORIN_READ_BARCODE" pdf417 "$1")" || fail "no PDF417 symbol in $1"
+  [ "$got" = "$text" ] || fail "$1 holds '$got', not '$text'"
+  echo "   $1: PDF417 '$got'"
+}
+
+if [ "$(id -u)" = 0 ] && { [ "${HALVORIN_TEST_DEB_INSTALL:-}" = 1 ] || [ "${CI:-}" = true ]; } &&
+    command -v apt-get >/dev/null; then
+  if dpkg-query -W -f='${Status}' halvorin 2>/dev/null | grep -q "install ok installed"; then
+    fail "a package halvorin is installed already: this test installs and removes its own"
+  fi
+  step "apt-get install ./$(basename "$deb")"
+  installed=yes
+  (cd "$(dirname "$deb")" && DEBIAN_FRONTEND=noninteractive apt-get install -y -qq \
+    "./$(basename "$deb")" >"$tmp/apt.log" 2>&1) || { cat "$tmp/apt.log"; fail "apt-get install"; }
+  dpkg-query -W -f='${Status}\n' halvorin | grep -q "install ok installed" || fail "not installed"
+  # The system's own fontconfig, as a user has it: the font in /usr/share/fonts is found.
+  (cd "$tmp" && env -i PATH=/usr/bin:/bin HOME="$tmp" /usr/bin/halvorin pdf417 -o installed.png \
+    "$text") || fail "the installed halvorin cannot draw PDF417"
+  expect_pdf417 "$tmp/installed.png"
+  man -w halvorin >/dev/null || fail "man does not find the installed page"
+  apt-get remove --purge -y -qq halvorin >"$tmp/apt.log" 2>&1 || { cat "$tmp/apt.log"; fail "removing"; }
+  installed=""
+  for file in /usr/bin/halvorin /usr/lib/libhalvorin.so.1 /usr/share/fonts/truetype/halvorin; do
+    [ ! -e "$file" ] || fail "$file is left after removing the package"
+  done
+  echo "   installed, drawn with, and removed again"
+else
+  step "dpkg -x into a scratch root"
+  dpkg -x "$deb" "$tmp/root"
+  (cd "$tmp" && isolated "$tmp/root/usr/bin/halvorin" pdf417 -o unpacked.png "$text") ||
+    fail "the unpacked halvorin cannot draw PDF417"
+  expect_pdf417 "$tmp/unpacked.png"
+fi
+echo "The Debian package is sound."
