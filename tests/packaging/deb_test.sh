@@ -18,6 +18,7 @@ for tool in cpack dpkg-deb dpkg-shlibdeps file; do
   command -v "$tool" >/dev/null || { echo "FAILED: $tool is missing" >&2; exit 1; }
 done
 
+here="$(cd "$(dirname "$0")" && pwd)"
 tmp="$(mktemp -d "${TMPDIR:-/tmp}/halvorin-deb-test.XXXXXX")"
 installed=""
 cleanup() {
@@ -77,11 +78,18 @@ expect_pdf417() {
   echo "   $1: PDF417 '$got'"
 }
 
+already_installed() { dpkg-query -W -f='${Status}' halvorin 2>/dev/null | grep -q " installed"; }
+real_install=""
 if [ "$(id -u)" = 0 ] && { [ "${HALVORIN_TEST_DEB_INSTALL:-}" = 1 ] || [ "${CI:-}" = true ]; } &&
     command -v apt-get >/dev/null; then
-  if dpkg-query -W -f='${Status}' halvorin 2>/dev/null | grep -q "install ok installed"; then
-    fail "a package halvorin is installed already: this test installs and removes its own"
+  if already_installed; then  # not ours to replace or remove
+    echo "   a package halvorin is installed already: unpacking into a scratch root instead"
+  else
+    real_install=yes
   fi
+fi
+
+if [ -n "$real_install" ]; then
   step "apt-get install ./$(basename "$deb")"
   installed=yes
   (cd "$(dirname "$deb")" && DEBIAN_FRONTEND=noninteractive apt-get install -y -qq \
@@ -92,6 +100,17 @@ if [ "$(id -u)" = 0 ] && { [ "${HALVORIN_TEST_DEB_INSTALL:-}" = 1 ] || [ "${CI:-
     "$text") || fail "the installed halvorin cannot draw PDF417"
   expect_pdf417 "$tmp/installed.png"
   man -w halvorin >/dev/null || fail "man does not find the installed page"
+  # A program built against the package, found where CMake looks by default.
+  cmake -S "$here/consumer" -B "$tmp/consumer" -DCMAKE_CXX_COMPILER="${HALVORIN_CXX:-c++}" \
+    -DCMAKE_BUILD_TYPE=Release >"$tmp/consumer.log" || { cat "$tmp/consumer.log"; fail "configure"; }
+  grep -q "^Halvorin_DIR:PATH=/usr/lib/cmake/Halvorin$" "$tmp/consumer/CMakeCache.txt" ||
+    fail "find_package did not find the package's files: $(grep Halvorin_DIR "$tmp/consumer/CMakeCache.txt")"
+  cmake --build "$tmp/consumer" -j 2 >"$tmp/consumer.log" || { cat "$tmp/consumer.log"; fail "build"; }
+  (cd "$tmp" && "$tmp/consumer/consumer" "from the package" code128.png "$text" consumer.png) ||
+    fail "the program built against the package failed"
+  [ "$("$HALVORIN_READ_BARCODE" code128 "$tmp/code128.png")" = "from the package" ] ||
+    fail "no Code 128 symbol in $tmp/code128.png"
+  expect_pdf417 "$tmp/consumer.png"
   apt-get remove --purge -y -qq halvorin >"$tmp/apt.log" 2>&1 || { cat "$tmp/apt.log"; fail "removing"; }
   installed=""
   for file in /usr/bin/halvorin /usr/lib/libhalvorin.so.1 /usr/share/fonts/truetype/halvorin; do

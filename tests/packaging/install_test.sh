@@ -84,7 +84,8 @@ if [ "$sanitized" = ON ]; then
 else
   source_real="$(cd "$HALVORIN_SOURCE_DIR" && pwd -P)"
   build_real="$(cd "$HALVORIN_BUILD_DIR" && pwd -P)"
-  if grep -rlF -e "$source_real" -e "$HALVORIN_SOURCE_DIR" -e "$build_real" -e "$prefix" \
+  # Each folder with its trailing slash, as a path into it is written.
+  if grep -rlF -e "$source_real/" -e "$HALVORIN_SOURCE_DIR/" -e "$build_real/" -e "$prefix" \
       "$prefix" >"$tmp/named"; then
     cat "$tmp/named" >&2
     fail "installed files carry an absolute path of the source, build or install tree"
