@@ -375,6 +375,10 @@ int PictureBox::pixelHeight() const { return state_->pixelHeight; }
 const PictureBoxOptions& PictureBox::options() const { return state_->options; }
 std::shared_ptr<Picture> PictureBox::snapshot() const { return state_->snapshot(); }
 
+bool fontFamilyAvailable(std::u16string_view family) {
+  return findFontFamily(family, false) != nullptr;
+}
+
 void prepareForPixelDrawing(PictureBox& box) {
   const runtime::ObjectRef self(runtime::ObjectRef{}, &box);  // not owning: the caller holds it
   runtime::putProperty(self, u"ScaleMode", std::int16_t{3});

@@ -89,6 +89,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string_view>
 
 #include "halvorin/picturebox/font_object.h"
 #include "halvorin/picturebox/picture.h"
@@ -133,6 +134,10 @@ class PictureBox : public runtime::DispatchObject {
   struct State;
   std::unique_ptr<State> state_;
 };
+
+// True when a font of the family (compared without regard to case) can be found, as FontName
+// finds it: for a host that wants to say why a font could not be set.
+bool fontFamilyAvailable(std::u16string_view family);
 
 // Sets a box up as the bar-drawn methods set up their surface themselves: pixel scale,
 // persistent drawing, white background. A host calls it before a method that leaves this to its

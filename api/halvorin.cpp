@@ -1,0 +1,102 @@
+// The facade's public types and entry points (halvorin/halvorin.h).
+#include "halvorin/halvorin.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "api/image_parts.h"
+#include "api/render.h"
+#include "halvorin/picturebox/png.h"
+#include "halvorin/picturebox/svg.h"
+#include "halvorin/runtime/codepage.h"
+#include "halvorin/runtime/error.h"
+#include "halvorin/runtime/text.h"
+
+namespace halvorin {
+
+std::string_view nameOf(Symbology symbology) noexcept {
+  switch (symbology) {
+    case Symbology::Code128:
+      return "Code 128";
+    case Symbology::Code39:
+      return "Code 39";
+    case Symbology::EAN13:
+      return "EAN-13";
+    case Symbology::EAN8:
+      return "EAN-8";
+    case Symbology::PDF417:
+      return "PDF417";
+  }
+  return {};
+}
+
+Error::Error(std::int32_t number, std::string source, std::string description, std::string detail,
+             std::optional<std::size_t> position, std::optional<char32_t> character)
+    : std::runtime_error(description),
+      number_(number),
+      source_(std::move(source)),
+      description_(std::move(description)),
+      detail_(std::move(detail)),
+      position_(position),
+      character_(character) {}
+
+Image::Image(std::shared_ptr<const Parts> parts) : parts_(std::move(parts)) {}
+
+int Image::width() const noexcept { return parts_->picture->width(); }
+int Image::height() const noexcept { return parts_->picture->height(); }
+
+std::uint32_t Image::pixel(int x, int y) const {
+  if (x < 0 || y < 0 || x >= width() || y >= height()) {
+    throw std::out_of_range("halvorin::Image::pixel: no pixel (" + std::to_string(x) + ", " +
+                            std::to_string(y) + ")");
+  }
+  return parts_->picture->pixel(x, y);
+}
+
+std::span<const std::uint32_t> Image::pixels() const noexcept { return parts_->picture->pixels(); }
+double Image::dpi() const noexcept { return parts_->dpi * parts_->scale; }
+int Image::scale() const noexcept { return parts_->scale; }
+
+std::vector<std::uint8_t> Image::png() const {
+  return picturebox::encodePng(*parts_->picture, dpi(), dpi());
+}
+
+std::string Image::svg() const { return picturebox::encodeSvg(*parts_->picture, parts_->dpi); }
+
+void Image::save(const std::string& path) const {
+  const std::string name = path.substr(path.find_last_of('/') + 1);
+  const std::size_t dot = name.find_last_of('.');
+  std::string extension = dot == std::string::npos ? std::string() : name.substr(dot + 1);
+  std::transform(extension.begin(), extension.end(), extension.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  try {
+    if (extension == "png") {
+      picturebox::savePng(*parts_->picture, path, dpi(), dpi());
+    } else if (extension == "svg") {
+      picturebox::saveSvg(*parts_->picture, path, parts_->dpi);
+    } else {
+      throw Error(static_cast<std::int32_t>(runtime::RuntimeError::InvalidProcedureCall),
+                  "Halvorin", "Invalid procedure call",
+                  "cannot write '" + path + "': the supported formats are .png and .svg");
+    }
+  } catch (const runtime::Error& e) {
+    throw Error(e.number(), runtime::toUtf8(e.source()), runtime::toUtf8(e.description()),
+                "could not write '" + path + "'");
+  }
+}
+
+const std::vector<Warning>& Image::warnings() const noexcept { return parts_->warnings; }
+const picturebox::Picture& Image::picture() const noexcept { return *parts_->picture; }
+
+Image draw(Symbology symbology, std::string_view text, const Options& options) {
+  return api::render(symbology, runtime::fromUtf8(text), options);
+}
+
+Image drawPdf417(std::span<const std::uint8_t> bytes, const Options& options) {
+  std::u16string text;
+  text.reserve(bytes.size());
+  for (std::uint8_t b : bytes) text += runtime::fromAnsiCode(b);
+  return api::render(Symbology::PDF417, std::move(text), options);
+}
+
+}  // namespace halvorin

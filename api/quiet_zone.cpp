@@ -1,0 +1,69 @@
+#include "api/quiet_zone.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace halvorin::api {
+namespace {
+
+// In modules.
+struct Sides {
+  double left;
+  double top;
+  double right;
+  double bottom;
+};
+
+// Linear symbols have no quiet zone above and below in their standards; two modules keep the
+// bars and the caption off the picture's edges.
+constexpr double kLinearVertical = 2;
+
+Sides standardSides(Symbology symbology) {
+  switch (symbology) {
+    case Symbology::Code128:
+    case Symbology::Code39:
+      return {10, kLinearVertical, 10, kLinearVertical};
+    case Symbology::EAN13:
+      return {11, kLinearVertical, 7, kLinearVertical};
+    case Symbology::EAN8:
+      return {7, kLinearVertical, 7, kLinearVertical};
+    case Symbology::PDF417:
+      return {2, 2, 2, 2};
+  }
+  return {};
+}
+
+}  // namespace
+
+double moduleWidth(Symbology symbology, double dpi) {
+  constexpr double kFontPoints = 20;
+  constexpr double kModuleEms = 120.0 / 1600.0;
+  return symbology == Symbology::PDF417 ? kFontPoints * dpi / 72.0 * kModuleEms : 1.0;
+}
+
+picturebox::SurfaceRect quietZoneFrame(const picturebox::Picture& picture, Symbology symbology,
+                                       const QuietZone& quietZone, double dpi) {
+  const picturebox::SurfaceRect surface = picturebox::surfaceRect(picture);
+  if (quietZone.kind() == QuietZone::Kind::None) return surface;
+  Sides sides = standardSides(symbology);
+  if (quietZone.kind() == QuietZone::Kind::Modules) {
+    const auto n = static_cast<double>(quietZone.count());
+    sides.left = sides.right = n;
+    if (symbology == Symbology::PDF417) sides.top = sides.bottom = n;
+  }
+  const double module = moduleWidth(symbology, dpi);
+  const auto need = [module](double modules) {
+    return static_cast<int>(std::ceil(modules * module - 1e-9));
+  };
+  // The ink and the surface; white already around the ink counts towards the quiet zone.
+  const std::optional<picturebox::SurfaceRect> ink = picturebox::inkBounds(picture);
+  picturebox::SurfaceRect frame = surface;
+  const picturebox::SurfaceRect inked = ink.value_or(surface);
+  frame.left = std::min({frame.left, inked.left, inked.left - need(sides.left)});
+  frame.top = std::min({frame.top, inked.top, inked.top - need(sides.top)});
+  frame.right = std::max({frame.right, inked.right, inked.right + need(sides.right)});
+  frame.bottom = std::max({frame.bottom, inked.bottom, inked.bottom + need(sides.bottom)});
+  return frame;
+}
+
+}  // namespace halvorin::api

@@ -1,0 +1,116 @@
+#include "api/read_back.h"
+
+#include <stdexcept>
+#include <vector>
+
+#ifdef HALVORIN_HAVE_ZXING
+#define ZX_USE_UTF8  // text() as UTF-8
+#include <ZXing/ReadBarcode.h>
+#endif
+
+#include "halvorin/runtime/codepage.h"
+#include "halvorin/runtime/text.h"
+
+namespace halvorin::api {
+namespace {
+
+constexpr std::string_view kCode39Characters = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ-. $/+%";
+
+char code39Check(const std::string& data) {
+  std::size_t sum = 0;
+  for (char c : data) sum += kCode39Characters.find(c);
+  return kCode39Characters[sum % 43];
+}
+
+char eanCheckDigit(const std::string& digits) {
+  // Weights 3 and 1 from the right, the check digit taking weight 1.
+  int sum = 0;
+  for (std::size_t i = 0; i < digits.size(); ++i) {
+    const int weight = (digits.size() - i) % 2 == 1 ? 3 : 1;
+    sum += (digits[i] - '0') * weight;
+  }
+  return static_cast<char>('0' + (10 - sum % 10) % 10);
+}
+
+#ifdef HALVORIN_HAVE_ZXING
+ZXing::BarcodeFormat formatOf(Symbology symbology) {
+  switch (symbology) {
+    case Symbology::Code128:
+      return ZXing::BarcodeFormat::Code128;
+    case Symbology::Code39:
+      return ZXing::BarcodeFormat::Code39;
+    case Symbology::EAN13:
+      return ZXing::BarcodeFormat::EAN13;
+    case Symbology::EAN8:
+      return ZXing::BarcodeFormat::EAN8;
+    case Symbology::PDF417:
+      return ZXing::BarcodeFormat::PDF417;
+  }
+  return ZXing::BarcodeFormat::None;
+}
+#endif
+
+}  // namespace
+
+std::string expectedReading(Symbology symbology, std::u16string_view text, bool checkCharacter) {
+  switch (symbology) {
+    case Symbology::Code39: {
+      std::string data;
+      for (char16_t c : text) {
+        if (c != u'*') data += static_cast<char>(c);
+      }
+      if (checkCharacter) data += code39Check(data);
+      return data;
+    }
+    case Symbology::EAN13:
+    case Symbology::EAN8: {
+      const std::string digits = runtime::toUtf8(text);
+      return digits + eanCheckDigit(digits);
+    }
+    case Symbology::PDF417:
+      return runtime::toAnsi(text);
+    case Symbology::Code128:
+      break;
+  }
+  return runtime::toUtf8(text);
+}
+
+bool canReadBack() noexcept {
+#ifdef HALVORIN_HAVE_ZXING
+  return true;
+#else
+  return false;
+#endif
+}
+
+std::optional<std::string> readBack(const picturebox::Picture& picture, Symbology symbology) {
+#ifndef HALVORIN_HAVE_ZXING
+  static_cast<void>(picture);
+  static_cast<void>(symbology);
+  return std::nullopt;
+#else
+  const int w = picture.width();
+  const int h = picture.height();
+  std::vector<std::uint8_t> grey(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
+  const auto& pixels = picture.pixels();
+  for (std::size_t i = 0; i < grey.size(); ++i) {
+    const std::uint32_t rgb = pixels[i];
+    grey[i] =
+        static_cast<std::uint8_t>((((rgb >> 16) & 0xFF) + ((rgb >> 8) & 0xFF) + (rgb & 0xFF)) / 3);
+  }
+  ZXing::DecodeHints hints;
+  hints.setFormats(formatOf(symbology));
+  hints.setTryHarder(true);
+  hints.setTryRotate(false);
+  const ZXing::Result result =
+      ZXing::ReadBarcode(ZXing::ImageView(grey.data(), w, h, ZXing::ImageFormat::Lum), hints);
+  if (!result.isValid()) return std::nullopt;
+  if (symbology == Symbology::PDF417) {
+    const auto& bytes = result.bytes();
+    return std::string(bytes.begin(), bytes.end());
+  }
+  return result.text();
+#endif
+}
+
+}  // namespace halvorin::api

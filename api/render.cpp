@@ -1,0 +1,202 @@
+#include "api/render.h"
+
+#include <cmath>
+#include <cstdio>
+#include <memory>
+
+#include "api/image_parts.h"
+#include "api/messages.h"
+#include "api/quiet_zone.h"
+#include "api/read_back.h"
+#include "api/resolution.h"
+#include "halvorin/component/quen_barcode.h"
+#include "halvorin/picturebox/framing.h"
+#include "halvorin/picturebox/picture_box.h"
+#include "halvorin/runtime/text.h"
+
+namespace halvorin::api {
+namespace {
+
+constexpr double kPixelsPerBarHeightUnit = 72.0;  // the methods' zBarH times 72 gives pixels
+
+[[noreturn]] void badOption(const std::string& detail) {
+  throw Error(static_cast<std::int32_t>(runtime::RuntimeError::InvalidProcedureCall),
+              std::string("Halvorin"), "Invalid procedure call", detail);
+}
+
+bool isLinear(Symbology symbology) { return symbology != Symbology::PDF417; }
+bool isEan(Symbology symbology) {
+  return symbology == Symbology::EAN13 || symbology == Symbology::EAN8;
+}
+
+void checkOptions(const Options& o) {
+  if (o.scale != 0 && (o.scale < 1 || o.scale > picturebox::kMaxScale)) {
+    badOption("the scale must be a whole number from 1 to 32, not " + std::to_string(o.scale));
+  }
+  if (!std::isfinite(o.dpi) || o.dpi < 1 || o.dpi > 14400) {
+    badOption("the resolution must lie between 1 and 14400 pixels per inch");
+  }
+  if (o.barHeight && !std::isfinite(*o.barHeight)) {
+    badOption("the bar height must be a finite number");
+  }
+  if (o.quietZone.kind() == QuietZone::Kind::Modules &&
+      (o.quietZone.count() < 0 || o.quietZone.count() > 1000)) {
+    badOption("a quiet zone is 0 to 1000 modules");
+  }
+}
+
+std::string inches(double value) {
+  char buffer[32];
+  std::snprintf(buffer, sizeof buffer, "%.3g in", value);
+  return buffer;
+}
+
+// The method's bar height for the request, and what to tell about it.
+void setBarHeight(Symbology symbology, const Options& o, MethodCall& call, double& pixels,
+                  std::vector<Warning>& warnings) {
+  const double inchesWanted = o.barHeight.value_or(1.0);
+  const double wanted = inchesWanted * o.dpi;  // pixels
+  if (!isEan(symbology)) {
+    call.barHeight = wanted / kPixelsPerBarHeightUnit;
+    pixels = call.barHeight * kPixelsPerBarHeightUnit;
+    return;
+  }
+  // EAN takes a 16-bit whole number of 72-pixel steps.
+  double steps = std::nearbyint(wanted / kPixelsPerBarHeightUnit);
+  if (steps == 0 && wanted > 0) steps = 1;
+  pixels = steps * kPixelsPerBarHeightUnit;
+  if (std::abs(steps) > 32767) {
+    throw Error(static_cast<std::int32_t>(runtime::RuntimeError::Overflow), "Halvorin", "Overflow",
+                "the bar height is too large: EAN draws at most 455 steps of 72 pixels");
+  }
+  call.eanBarHeight = static_cast<std::int16_t>(steps);
+  if (o.barHeight && std::abs(pixels - wanted) >= 0.5) {
+    warnings.push_back({Warning::Kind::BarHeightRounded,
+                        std::string(nameOf(symbology)) + " draws its bars in steps of 72 pixels (" +
+                            inches(kPixelsPerBarHeightUnit / o.dpi) + " at " +
+                            std::to_string(static_cast<long long>(std::lround(o.dpi))) +
+                            " dpi): the bars are " + inches(pixels / o.dpi) + " high, not " +
+                            inches(inchesWanted)});
+  }
+}
+
+void warnIfNotScannable(Symbology symbology, std::u16string_view text, double pixels,
+                        std::vector<Warning>& warnings) {
+  bool empty = text.empty();
+  if (symbology == Symbology::Code39) empty = text.find_first_not_of(u'*') == std::u16string::npos;
+  if (empty && (symbology == Symbology::Code128 || symbology == Symbology::Code39)) {
+    warnings.push_back(
+        {Warning::Kind::NotScannable,
+         "the text is empty: the symbol holds no data, and scanners do not read it"});
+  }
+  // The bars start 5 pixels (EAN: 10) from the top and end at the bar height.
+  const double top = isEan(symbology) ? 10 : 5;
+  if (isLinear(symbology) && pixels >= 0 && pixels <= top) {
+    warnings.push_back({Warning::Kind::NotScannable,
+                        "the bar height leaves the bars no height: no scanner reads the symbol"});
+  }
+}
+
+}  // namespace
+
+void callLinked(MethodCall& c) {
+  component::quenBarcode barcode;
+  switch (c.symbology) {
+    case Symbology::Code128:
+      barcode.Code128(c.surface, c.barHeight, c.text, c.caption);
+      return;
+    case Symbology::Code39:
+      barcode.Code39(c.surface, c.barHeight, c.text, c.checkCharacter, c.caption);
+      return;
+    case Symbology::EAN13:
+      barcode.EAN13(c.surface, c.eanBarHeight, c.text, c.caption);
+      return;
+    case Symbology::EAN8:
+      barcode.EAN8(c.surface, c.eanBarHeight, c.text, c.caption);
+      return;
+    case Symbology::PDF417:
+      barcode.pdf417(c.surface, c.text);
+      return;
+  }
+}
+
+Image render(Symbology symbology, std::u16string text, const Options& options, const Hooks& hooks) {
+  checkOptions(options);
+  const int scale = options.scale != 0 ? options.scale : (isLinear(symbology) ? 2 : 1);
+  auto parts = std::make_shared<Image::Parts>();
+  parts->dpi = options.dpi;
+  parts->scale = scale;
+
+  MethodCall call;
+  call.symbology = symbology;
+  call.caption = options.caption;
+  call.checkCharacter = options.checkCharacter;
+  double barPixels = 0;
+  if (isLinear(symbology)) setBarHeight(symbology, options, call, barPixels, parts->warnings);
+  warnIfNotScannable(symbology, text, barPixels, parts->warnings);
+  if (symbology == Symbology::PDF417) {
+    const std::vector<TextCharacter> outside = outsideCodePage(text);
+    if (!outside.empty() && options.strict) {
+      throw Error(runtime::kObjectError, "PDF417", "Character Outside the Code Page",
+                  "PDF417 holds Windows-1252 characters; " + listCharacters(outside) +
+                      (outside.size() == 1 ? " is" : " are") + " not among them",
+                  outside.front().position, outside.front().character);
+    }
+    if (!outside.empty()) {
+      parts->warnings.push_back(
+          {Warning::Kind::Substituted,
+           std::to_string(outside.size()) + (outside.size() == 1 ? " character" : " characters") +
+               " outside Windows-1252 drawn as '?': " + listCharacters(outside)});
+    }
+  }
+  // The method takes its text by reference: it gets a copy of its own.
+  call.text = text;
+  const CallContext context{symbology, text, barPixels, options.caption};
+
+  std::shared_ptr<picturebox::Picture> drawn;
+  {
+    const ResolutionLock resolution(options.dpi);
+    const bool keepOverflow = options.quietZone.kind() != QuietZone::Kind::None;
+    auto box = std::make_shared<picturebox::PictureBox>(
+        picturebox::PictureBoxOptions{scale, keepOverflow, true});
+    try {
+      // PDF417 draws into whatever the surface is set up for: as its host we set it up as the
+      // other methods set up for themselves.
+      if (symbology == Symbology::PDF417) picturebox::prepareForPixelDrawing(*box);
+      call.surface = hooks.wrapSurface ? hooks.wrapSurface(box) : box;
+      if (hooks.call) {
+        hooks.call(call);
+      } else {
+        callLinked(call);
+      }
+    } catch (const runtime::Error& e) {
+      throw explain(e, context);
+    }
+    drawn = box->snapshot();
+  }
+  const picturebox::SurfaceRect frame =
+      quietZoneFrame(*drawn, symbology, options.quietZone, options.dpi);
+  try {
+    parts->picture =
+        std::make_shared<picturebox::Picture>(picturebox::framedPicture(*drawn, frame));
+  } catch (const runtime::Error& e) {
+    throw Error(e.number(), runtime::toUtf8(e.source()), runtime::toUtf8(e.description()),
+                "with its quiet zone the symbol is too large for a picture (at most 65535 device "
+                "pixels a side): lower the scale or the resolution");
+  }
+  if (options.verify) {
+    if (!canReadBack()) {
+      badOption("this build of Halvorin cannot read symbols back (it was built without zxing-cpp)");
+    }
+    const std::string expected = expectedReading(symbology, context.text, options.checkCharacter);
+    const std::optional<std::string> read = readBack(*parts->picture, symbology);
+    if (read != expected) {
+      throw Error(runtime::kObjectError, "Halvorin", "The Symbol Does Not Read Back",
+                  read ? "zxing-cpp reads \"" + *read + "\" instead of \"" + expected + "\""
+                       : "zxing-cpp reads nothing in it");
+    }
+  }
+  return Image(std::move(parts));
+}
+
+}  // namespace halvorin::api

@@ -1,0 +1,39 @@
+// The facade's one way from a request to a picture, which the command line shares: its trace and
+// its late-bound call hook into it instead of drawing on their own.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "halvorin/halvorin.h"
+#include "halvorin/runtime/dispatch.h"
+
+namespace halvorin::api {
+
+// One call of a quenBarcode method, with the arguments a host passes.
+struct MethodCall {
+  Symbology symbology = Symbology::Code128;
+  runtime::ObjectRef surface;
+  double barHeight = 0;           // zBarH of Code128 and Code39
+  std::int16_t eanBarHeight = 0;  // zBarH of EAN13 and EAN8
+  std::u16string text;
+  bool caption = false;
+  bool checkCharacter = false;
+};
+
+struct Hooks {
+  // Wraps the surface before the library gets it (a recording object, for a trace).
+  std::function<runtime::ObjectRef(runtime::ObjectRef)> wrapSurface;
+  // Makes the call instead of the linked class (through the component registry, say).
+  std::function<void(MethodCall&)> call;
+};
+
+// The call on the linked class.
+void callLinked(MethodCall& call);
+
+// Draws the text and frames it as the options say. Throws halvorin::Error.
+Image render(Symbology symbology, std::u16string text, const Options& options,
+             const Hooks& hooks = {});
+
+}  // namespace halvorin::api

@@ -1,0 +1,164 @@
+// Halvorin for programs that just want a symbol: one call draws it on the built-in picture box
+// and gives back an image to save as PNG or SVG.
+//
+//   #include "halvorin/halvorin.h"
+//
+//   halvorin::Image img = halvorin::draw(halvorin::Symbology::Code128, "AB12cd",
+//                                        {.caption = true, .scale = 3});
+//   img.save("label.png");
+//
+// It is a thin layer over the component's quenBarcode and the picture box: the symbol is
+// exactly what the library draws on a picture box, with the symbology's quiet zone added around
+// it. Hosts that bring their own surface use halvorin/component/quen_barcode.h instead.
+//
+// Units: the picture box has `dpi` pixels per inch; a linear symbol's module is one of them, the
+// bar height in inches and the caption's points become pixels at that resolution. Each of those
+// pixels is drawn as `scale` x `scale` device pixels (text is rendered at scale times its size,
+// so it stays sharp): the image is dpi x scale device pixels per inch, which its PNG and SVG
+// state, so that it prints at the sizes asked for.
+//
+// Threads: draw may be called on several threads at once. The resolution is the process's
+// screen, so draws at different resolutions take turns.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <span>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace halvorin {
+
+namespace picturebox {
+class Picture;
+}
+
+enum class Symbology { Code128, Code39, EAN13, EAN8, PDF417 };
+
+// The symbology's name as people write it: "Code 128", "Code 39", "EAN-13", "EAN-8", "PDF417".
+std::string_view nameOf(Symbology symbology) noexcept;
+
+// The white around a symbol, counting the white the drawing already has on each side.
+class QuietZone {
+ public:
+  // The symbology's standard: 10 modules left and right for Code 128 and Code 39, 11 left and
+  // 7 right for EAN-13, 7 and 7 for EAN-8, 2 on every side for PDF417 (and for the linear
+  // codes 2 above and below, so that nothing touches an edge).
+  constexpr QuietZone() = default;
+  // No margin: the picture box's picture exactly, as the library drew it.
+  static constexpr QuietZone none() { return QuietZone(Kind::None, 0); }
+  // `count` modules on every side that has a quiet zone in the standard.
+  static constexpr QuietZone modules(int count) { return QuietZone(Kind::Modules, count); }
+
+  enum class Kind { Standard, None, Modules };
+  constexpr Kind kind() const noexcept { return kind_; }
+  constexpr int count() const noexcept { return count_; }
+
+ private:
+  constexpr QuietZone(Kind kind, int count) : kind_(kind), count_(count) {}
+  Kind kind_ = Kind::Standard;
+  int count_ = 0;
+};
+
+struct Options {
+  bool caption = false;  // the linear codes: print the text under the bars
+  // Device pixels per picture-box pixel, 1 to 32; 0 takes the default: 2 for the linear codes,
+  // 1 for PDF417 (whose module is already 2 pixels at 96 dpi).
+  int scale = 0;
+  // Inches, the linear codes; default 1. EAN draws its bars in steps of 72 pixels: it takes the
+  // nearest step (with a warning when one was asked for that is not a step).
+  std::optional<double> barHeight = std::nullopt;
+  double dpi = 96.0;       // picture-box pixels per inch, 1 to 14400
+  QuietZone quietZone = {};
+  bool checkCharacter = false;  // Code 39: append the modulo-43 check character
+  // Decode the image with zxing-cpp and throw unless it reads back exactly the text (EAN with
+  // its check digit, Code 39 with its check character, PDF417 the code-page bytes).
+  bool verify = false;
+  // PDF417: a character Windows-1252 cannot hold is an error, instead of a warning and "?".
+  bool strict = false;
+};
+
+// Something worth telling about a symbol that was drawn all the same.
+struct Warning {
+  enum class Kind {
+    NotScannable,      // an empty text or a bar height of no pixels: no scanner reads it
+    Substituted,       // PDF417 drew "?" for characters outside the code page
+    BarHeightRounded,  // EAN: the bar height went to the nearest step of 72 pixels
+  };
+  Kind kind;
+  std::string message;
+};
+
+// An error of the library (its number, source and description, exactly as the component raises
+// them) or of this layer (a bad option, a symbol that does not read back), with a line of
+// advice for people and, for a character the symbology cannot hold, where it is.
+class Error : public std::runtime_error {
+ public:
+  Error(std::int32_t number, std::string source, std::string description, std::string detail = {},
+        std::optional<std::size_t> position = {}, std::optional<char32_t> character = {});
+
+  std::int32_t number() const noexcept { return number_; }
+  const std::string& source() const noexcept { return source_; }
+  const std::string& description() const noexcept { return description_; }  // UTF-8
+  // What the description does not say: which character, which limit, what to change. May be
+  // empty.
+  const std::string& detail() const noexcept { return detail_; }
+  // The offending character and its position in the text (1 for the first character; counted
+  // in Unicode characters, or bytes for drawPdf417).
+  std::optional<std::size_t> position() const noexcept { return position_; }
+  std::optional<char32_t> character() const noexcept { return character_; }
+
+ private:
+  std::int32_t number_;
+  std::string source_;
+  std::string description_;
+  std::string detail_;
+  std::optional<std::size_t> position_;
+  std::optional<char32_t> character_;
+};
+
+class Image {
+ public:
+  // Device pixels.
+  int width() const noexcept;
+  int height() const noexcept;
+  // 0xRRGGBB; a position outside the image throws std::out_of_range.
+  std::uint32_t pixel(int x, int y) const;
+  // All pixels, row-major from the top left corner.
+  std::span<const std::uint32_t> pixels() const noexcept;
+  // Device pixels per inch, as the PNG and SVG state it: the picture box's dpi times the scale.
+  double dpi() const noexcept;
+  int scale() const noexcept;
+
+  // The PNG file's bytes (1-bit greyscale for a black and white symbol).
+  std::vector<std::uint8_t> png() const;
+  // The SVG document: bars as rectangles, text as outlines.
+  std::string svg() const;
+  // Writes the file named by `path`, PNG or SVG by its extension (.png, .svg, in any case), to
+  // a temporary beside it that is renamed into place: a failure leaves no partial file and the
+  // old one as it was. Another extension throws Error 5 "Invalid procedure call"; the file
+  // errors are those of the picture box's writer (70 permission denied, 76 path not found, ...).
+  void save(const std::string& path) const;
+
+  const std::vector<Warning>& warnings() const noexcept;
+  // The picture behind the image, for hosts that want the picture box's own types.
+  const picturebox::Picture& picture() const noexcept;
+
+  struct Parts;
+  explicit Image(std::shared_ptr<const Parts> parts);
+
+ private:
+  std::shared_ptr<const Parts> parts_;
+};
+
+// Draws `text` (UTF-8; malformed sequences become U+FFFD) in the symbology. Throws Error.
+Image draw(Symbology symbology, std::string_view text, const Options& options = {});
+
+// Draws PDF417 from bytes: each byte is a code of the code page (Windows-1252), so the symbol
+// holds exactly these bytes. Throws Error.
+Image drawPdf417(std::span<const std::uint8_t> bytes, const Options& options = {});
+
+}  // namespace halvorin

@@ -1,0 +1,87 @@
+// The facade end to end: every symbology at every scale, with and without its quiet zone, read
+// back from its PNG by zxing-cpp (and the linear codes by zbar too), with the same operations on
+// the surface at every scale.
+#include <gtest/gtest.h>
+
+#include "api/render.h"
+#include "halvorin/halvorin.h"
+#include "halvorin/runtime/recording_object.h"
+#include "readers.h"
+
+namespace halvorin {
+namespace {
+
+struct Symbol {
+  Symbology symbology;
+  std::string text;
+  bool caption;
+  bool check;
+  std::string reading;  // what a scanner reads
+};
+
+std::ostream& operator<<(std::ostream& out, const Symbol& s) {
+  return out << nameOf(s.symbology) << " " << s.text;
+}
+
+const Symbol kSymbols[] = {
+    {Symbology::Code128, "AB12cd", true, false, "AB12cd"},
+    {Symbology::Code128, "1234567890", false, false, "1234567890"},
+    {Symbology::Code39, "CODE-39", true, true, "CODE-39P"},
+    {Symbology::Code39, "*A1 $/+%*", false, false, "A1 $/+%"},
+    {Symbology::EAN13, "400638133393", true, false, "4006381333931"},
+    {Symbology::EAN13, "012345678901", false, false, "0123456789012"},
+    {Symbology::EAN8, "9638507", true, false, "96385074"},
+    {Symbology::PDF417, "Halvorin PDF417, 2026-12-24", false, false, "Halvorin PDF417, 2026-12-24"},
+};
+
+Options optionsFor(const Symbol& s, int scale, QuietZone quietZone) {
+  return Options{.caption = s.caption,
+                 .scale = scale,
+                 .quietZone = quietZone,
+                 .checkCharacter = s.check,
+                 .verify = true};
+}
+
+// The operations the library made on the surface, as JSON lines.
+std::string traceOf(const Symbol& s, const Options& options) {
+  std::string lines;
+  api::Hooks hooks;
+  hooks.wrapSurface = [&lines](runtime::ObjectRef surface) -> runtime::ObjectRef {
+    return std::make_shared<runtime::RecordingObject>(
+        std::move(surface), "surface",
+        [&lines](const runtime::Operation& op) { lines += runtime::toJsonLine(op) + "\n"; });
+  };
+  api::render(s.symbology, std::u16string(s.text.begin(), s.text.end()), options, hooks);
+  return lines;
+}
+
+class EverySymbol : public ::testing::TestWithParam<Symbol> {};
+
+TEST_P(EverySymbol, ReadsBackAtEveryScaleWithAndWithoutItsQuietZone) {
+  const Symbol& s = GetParam();
+  for (const QuietZone quietZone : {QuietZone(), QuietZone::none()}) {
+    const std::string trace = traceOf(s, optionsFor(s, 1, quietZone));
+    ASSERT_FALSE(trace.empty());
+    for (int scale = 1; scale <= 4; ++scale) {
+      SCOPED_TRACE("scale " + std::to_string(scale) +
+                   (quietZone.kind() == QuietZone::Kind::None ? ", no quiet zone" : ""));
+      const Image image = draw(s.symbology, s.text, optionsFor(s, scale, quietZone));
+      EXPECT_EQ(image.scale(), scale);
+      EXPECT_EQ(image.dpi(), 96.0 * scale);
+      EXPECT_TRUE(image.warnings().empty());
+      const auto pixels = testing::readPng(image.png());
+      ASSERT_TRUE(pixels);
+      EXPECT_EQ(pixels->width, image.width());
+      EXPECT_EQ(testing::zxingRead(*pixels, s.symbology), s.reading);
+      if (s.symbology != Symbology::PDF417 && scale >= 2) {
+        EXPECT_EQ(testing::zbarRead(*pixels, s.symbology), s.reading);
+      }
+      EXPECT_EQ(traceOf(s, optionsFor(s, scale, quietZone)), trace);
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Symbols, EverySymbol, ::testing::ValuesIn(kSymbols));
+
+}  // namespace
+}  // namespace halvorin

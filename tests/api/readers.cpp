@@ -1,0 +1,127 @@
+#include "readers.h"
+
+#include <png.h>
+#include <unistd.h>
+#include <zbar.h>
+
+#define ZX_USE_UTF8
+#include <ZXing/ReadBarcode.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+namespace halvorin::testing {
+
+GreyPixels greyOf(const Image& image) {
+  GreyPixels out{image.width(), image.height(), {}};
+  out.grey.reserve(image.pixels().size());
+  for (std::uint32_t rgb : image.pixels()) {
+    out.grey.push_back(
+        static_cast<std::uint8_t>((((rgb >> 16) & 0xFF) + ((rgb >> 8) & 0xFF) + (rgb & 0xFF)) / 3));
+  }
+  return out;
+}
+
+std::optional<GreyPixels> readPng(const std::vector<std::uint8_t>& bytes) {
+  png_image image;
+  std::memset(&image, 0, sizeof image);
+  image.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size())) return std::nullopt;
+  image.format = PNG_FORMAT_GRAY;
+  GreyPixels out{static_cast<int>(image.width), static_cast<int>(image.height), {}};
+  out.grey.resize(PNG_IMAGE_SIZE(image));
+  png_color white{255, 255, 255};
+  if (!png_image_finish_read(&image, &white, out.grey.data(), 0, nullptr)) return std::nullopt;
+  return out;
+}
+
+std::optional<GreyPixels> renderSvg(const std::string& svg, int width, int height) {
+  namespace fs = std::filesystem;
+  static int serial = 0;
+  const fs::path base =
+      fs::temp_directory_path() /
+      ("halvorin-api-svg-" + std::to_string(::getpid()) + "-" + std::to_string(++serial));
+  const std::string in = base.string() + ".svg";
+  const std::string out = base.string() + ".png";
+  std::ofstream(in, std::ios::binary) << svg;
+  const std::string command = "rsvg-convert -w " + std::to_string(width) + " -h " +
+                              std::to_string(height) + " -o '" + out + "' '" + in + "'";
+  std::optional<GreyPixels> pixels;
+  if (std::system(command.c_str()) == 0) {
+    std::ifstream file(out, std::ios::binary);
+    const std::string bytes(std::istreambuf_iterator<char>(file), {});
+    pixels = readPng(std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
+  }
+  std::error_code ignored;
+  fs::remove(in, ignored);
+  fs::remove(out, ignored);
+  return pixels;
+}
+
+std::optional<std::string> zxingRead(const GreyPixels& pixels, Symbology symbology) {
+  ZXing::BarcodeFormat format = ZXing::BarcodeFormat::None;
+  switch (symbology) {
+    case Symbology::Code128:
+      format = ZXing::BarcodeFormat::Code128;
+      break;
+    case Symbology::Code39:
+      format = ZXing::BarcodeFormat::Code39;
+      break;
+    case Symbology::EAN13:
+      format = ZXing::BarcodeFormat::EAN13;
+      break;
+    case Symbology::EAN8:
+      format = ZXing::BarcodeFormat::EAN8;
+      break;
+    case Symbology::PDF417:
+      format = ZXing::BarcodeFormat::PDF417;
+      break;
+  }
+  ZXing::DecodeHints hints;
+  hints.setFormats(format);
+  hints.setTryHarder(true);
+  hints.setTryRotate(false);
+  const ZXing::Result result = ZXing::ReadBarcode(
+      ZXing::ImageView(pixels.grey.data(), pixels.width, pixels.height, ZXing::ImageFormat::Lum),
+      hints);
+  if (!result.isValid()) return std::nullopt;
+  if (symbology == Symbology::PDF417) {
+    return std::string(result.bytes().begin(), result.bytes().end());
+  }
+  return result.text();
+}
+
+std::optional<std::string> zbarRead(const GreyPixels& pixels, Symbology symbology) {
+  zbar::zbar_symbol_type_t type = zbar::ZBAR_NONE;
+  switch (symbology) {
+    case Symbology::Code128:
+      type = zbar::ZBAR_CODE128;
+      break;
+    case Symbology::Code39:
+      type = zbar::ZBAR_CODE39;
+      break;
+    case Symbology::EAN13:
+      type = zbar::ZBAR_EAN13;
+      break;
+    case Symbology::EAN8:
+      type = zbar::ZBAR_EAN8;
+      break;
+    case Symbology::PDF417:
+      return std::nullopt;
+  }
+  zbar::ImageScanner scanner;
+  scanner.set_config(zbar::ZBAR_NONE, zbar::ZBAR_CFG_ENABLE, 0);
+  scanner.set_config(type, zbar::ZBAR_CFG_ENABLE, 1);
+  zbar::Image image(static_cast<unsigned>(pixels.width), static_cast<unsigned>(pixels.height),
+                    "Y800", pixels.grey.data(), pixels.grey.size());
+  if (scanner.scan(image) <= 0) return std::nullopt;
+  for (auto symbol = image.symbol_begin(); symbol != image.symbol_end(); ++symbol) {
+    if (symbol->get_type() == type) return symbol->get_data();
+  }
+  return std::nullopt;
+}
+
+}  // namespace halvorin::testing

@@ -1,0 +1,31 @@
+// Reading what the facade drew the way other programs would: zxing-cpp and zbar on its pixels,
+// libpng on its PNG bytes, rsvg-convert on its SVG.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "halvorin/halvorin.h"
+
+namespace halvorin::testing {
+
+struct GreyPixels {
+  int width = 0;
+  int height = 0;
+  std::vector<std::uint8_t> grey;  // row-major, 0 black to 255 white
+};
+
+GreyPixels greyOf(const Image& image);
+// The pixels of a PNG file's bytes, or nothing when libpng cannot read them.
+std::optional<GreyPixels> readPng(const std::vector<std::uint8_t>& bytes);
+// An SVG document rendered by rsvg-convert at width x height pixels.
+std::optional<GreyPixels> renderSvg(const std::string& svg, int width, int height);
+
+// What zxing-cpp reads (the text; for PDF417 the bytes), or nothing.
+std::optional<std::string> zxingRead(const GreyPixels& pixels, Symbology symbology);
+// What zbar reads (linear symbologies only), or nothing.
+std::optional<std::string> zbarRead(const GreyPixels& pixels, Symbology symbology);
+
+}  // namespace halvorin::testing
