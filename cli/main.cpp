@@ -1,4 +1,5 @@
-// halvorin: draws barcodes with the library on its built-in picture box and saves them as PNG.
+// halvorin: draws barcodes with the library on its built-in picture box and saves them as PNG
+// or SVG.
 #include <cstdio>
 #include <iostream>
 #include <iterator>
@@ -12,9 +13,8 @@
 #include "cli/registration.h"
 #include "cli/samples.h"
 #include "halvorin/component/exports.h"
+#include "halvorin/halvorin.h"
 #include "halvorin/picturebox/output_file.h"
-#include "halvorin/picturebox/picture_box.h"
-#include "halvorin/picturebox/png.h"
 #include "halvorin/runtime/error.h"
 #include "halvorin/runtime/text.h"
 
@@ -27,36 +27,47 @@ std::string readStandardInput() {
   return std::string(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
 }
 
-cli::Symbology symbologyOf(cli::Command command) {
+Symbology symbologyOf(cli::Command command) {
   switch (command) {
     case cli::Command::Code39:
-      return cli::Symbology::Code39;
+      return Symbology::Code39;
     case cli::Command::EAN13:
-      return cli::Symbology::EAN13;
+      return Symbology::EAN13;
     case cli::Command::EAN8:
-      return cli::Symbology::EAN8;
+      return Symbology::EAN8;
     case cli::Command::Pdf417:
-      return cli::Symbology::Pdf417;
+      return Symbology::PDF417;
     default:
-      return cli::Symbology::Code128;
+      return Symbology::Code128;
   }
 }
 
-int drawOne(const cli::Options& options) {
-  if (options.scale || options.quietZone.kind != cli::QuietZoneChoice::Kind::Standard ||
-      options.format != cli::Format::Png || options.verify || options.strict) {
-    throw cli::UsageError{
-        "--scale, --quiet-zone, --format svg, --verify and --strict are not "
-        "available in this build yet"};
+QuietZone quietZoneOf(const cli::QuietZoneChoice& choice) {
+  switch (choice.kind) {
+    case cli::QuietZoneChoice::Kind::None:
+      return QuietZone::none();
+    case cli::QuietZoneChoice::Kind::Modules:
+      return QuietZone::modules(choice.modules);
+    case cli::QuietZoneChoice::Kind::Standard:
+      break;
   }
+  return {};
+}
+
+int drawOne(const cli::Options& options) {
   cli::SymbolRequest request;
   request.symbology = symbologyOf(options.command);
   request.text = runtime::fromUtf8(options.textFromStdin ? readStandardInput() : options.text);
-  request.barHeight = options.barHeight;
-  request.caption = options.caption;
-  request.checkCharacter = options.checkCharacter;
   request.lateBound = options.lateBound;
-  request.dpi = options.dpi;
+  Options& o = request.options;
+  o.caption = options.caption;
+  o.scale = options.scale.value_or(0);
+  if (options.barHeightGiven) o.barHeight = options.barHeight;
+  o.dpi = options.dpi;
+  o.quietZone = quietZoneOf(options.quietZone);
+  o.checkCharacter = options.checkCharacter;
+  o.verify = options.verify;
+  o.strict = options.strict;
 
   // The trace is kept until the call has succeeded, so that a failed call leaves an old trace
   // file as it was.
@@ -68,9 +79,9 @@ int drawOne(const cli::Options& options) {
       traceLines += '\n';
     };
   }
-  std::shared_ptr<picturebox::Picture> picture;
+  std::optional<Image> image;
   try {
-    picture = cli::drawSymbol(request, trace);
+    image = cli::drawSymbol(request, trace);
   } catch (...) {
     // Standard output has no old trace to keep, and the operations up to the failure show where
     // the call failed; the call's error is the one reported, whether or not this write works.
@@ -82,27 +93,24 @@ int drawOne(const cli::Options& options) {
     }
     throw;
   }
-  const std::vector<std::uint8_t> png = picturebox::encodePng(*picture, options.dpi, options.dpi);
+  for (const Warning& warning : image->warnings()) {
+    std::cerr << "halvorin: warning: " << warning.message << '\n';
+  }
+  std::string picture;
+  if (options.format == cli::Format::Svg) {
+    picture = image->svg();
+  } else {
+    const std::vector<std::uint8_t> png = image->png();
+    picture.assign(png.begin(), png.end());
+  }
 
   std::vector<cli::Output> outputs;
   if (options.tracePath) outputs.push_back({*options.tracePath, traceLines});
-  outputs.push_back(
-      {options.output, std::string_view(reinterpret_cast<const char*>(png.data()), png.size())});
+  outputs.push_back({options.output, picture});
   cli::writeOutputs(outputs);
   std::cerr << "halvorin: wrote " << (options.output == "-" ? "standard output" : options.output)
-            << " (" << picture->width() << " x " << picture->height() << " pixels)\n";
+            << " (" << image->width() << " x " << image->height() << " pixels)\n";
   return 0;
-}
-
-// A line of advice after errors whose classic description says little about the cause.
-const char* hintFor(const std::vector<std::string>& args, std::int32_t number) {
-  const bool code128 = !args.empty() && args[0] == "code128";
-  if (code128 && number == 9) {
-    return "Code 128 holds the printable ASCII characters, from space to '~'";
-  }
-  if (number == 7) return "the symbol is too large for the picture box";
-  if (code128 && number == 380) return "the bar height must be positive";
-  return nullptr;
 }
 
 int run(const std::vector<std::string>& args) {
@@ -144,12 +152,17 @@ int main(int argc, char** argv) {
     std::cerr << "halvorin: " << e.message << "\nTry 'halvorin "
               << (e.command.empty() ? "" : e.command + " ") << "--help'.\n";
     return 2;
+  } catch (const halvorin::Error& e) {
+    std::cerr << "halvorin: error " << e.number() << " (" << e.source() << "): " << e.description()
+              << '\n';
+    if (!e.detail().empty()) std::cerr << "halvorin: hint: " << e.detail() << '\n';
+    return 1;
   } catch (const runtime::Error& e) {
     std::cerr << "halvorin: error " << e.number() << " (" << runtime::toUtf8(e.source())
               << "): " << runtime::toUtf8(e.description()) << '\n';
-    const auto* output = dynamic_cast<const cli::OutputError*>(&e);
-    if (const char* hint = output ? output->hint().c_str() : hintFor(args, e.number()))
-      std::cerr << "halvorin: hint: " << hint << '\n';
+    if (const auto* output = dynamic_cast<const cli::OutputError*>(&e)) {
+      std::cerr << "halvorin: hint: " << output->hint() << '\n';
+    }
     return 1;
   } catch (const std::exception& e) {
     std::cerr << "halvorin: " << e.what() << '\n';

@@ -343,13 +343,6 @@ void checkSymbolValues(const CommandInfo& info, CLI::App& sub, const RawValues& 
   if (given(sub, "--bar-height")) {
     options.barHeight = parseNumber("--bar-height", raw.barHeight);
     options.barHeightGiven = true;
-    // EAN takes its bar height as a 16-bit whole number: a fraction would be truncated.
-    const bool ean = info.command == Command::EAN13 || info.command == Command::EAN8;
-    if (ean && (options.barHeight != std::trunc(options.barHeight) || options.barHeight < -32768 ||
-                options.barHeight > 32767)) {
-      throw UsageError{"--bar-height needs a whole number from -32768 to 32767 here, not '" +
-                       raw.barHeight + "'"};
-    }
   }
   if (given(sub, "--scale")) options.scale = parseWholeNumber("--scale", raw.scale, 1, 32);
   if (given(sub, "--quiet-zone")) {

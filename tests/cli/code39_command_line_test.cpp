@@ -36,7 +36,9 @@ TEST_F(CommandLine, ReportsAnInvalidCharacterAndWritesNoFile) {
   const CliResult r = run("code39 code39");
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.err,
-            "halvorin: error -2147220991 (Bar 39): An Invalid Character Found in Bar Text\n");
+            "halvorin: error -2147220991 (Bar 39): An Invalid Character Found in Bar Text\n"
+            "halvorin: hint: character 'c' (U+0063) at position 1 is not in the Code 39 character "
+            "set (digits, upper-case letters, space and - . $ / + %)\n");
   EXPECT_FALSE(fs::exists(dir_ / "code39.png"));
 }
 

@@ -16,7 +16,8 @@ TEST_F(CommandLine, DrawsCode128IntoTheDefaultFile) {
   const CliResult r = run("code128 --caption 1234");
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_TRUE(isPng(readFile(dir_ / "code128.png")));
-  EXPECT_THAT(r.err, ::testing::HasSubstr("wrote code128.png (74 x"));
+  // Scale 2 and the quiet zone: (74 + 4) x 2 pixels wide.
+  EXPECT_THAT(r.err, ::testing::HasSubstr("wrote code128.png (156 x"));
 }
 
 TEST_F(CommandLine, WritesThePngToStandardOutput) {
@@ -31,7 +32,8 @@ TEST_F(CommandLine, ReadsTheTextFromStandardInputExactly) {
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.err,
             "halvorin: error 9 (Halvorin): Subscript out of range\n"
-            "halvorin: hint: Code 128 holds the printable ASCII characters, from space to '~'\n");
+            "halvorin: hint: character U+000A at position 3 is not in the Code 128 character set "
+            "(printable ASCII, from space to '~')\n");
   EXPECT_FALSE(fs::exists(dir_ / "x.png"));  // nothing half-written
   EXPECT_EQ(run("code128 -o x.png -", "AB").status, 0);
 }
@@ -54,7 +56,7 @@ TEST_F(CommandLine, TracesEveryOperationAsJsonLines) {
       R"({"object":"screen","op":"get","member":"TwipsPerPixelY","args":[],"result":{"type":"Single","value":15}})");
   EXPECT_EQ(
       trace[10],
-      R"({"object":"surface","op":"call","member":"Line","args":[{"type":"Integer","value":6},{"type":"Integer","value":6},{"type":"Integer","value":5},{"type":"Integer","value":6},{"type":"Double","value":72},{"type":"Long","value":0}]})");
+      R"({"object":"surface","op":"call","member":"Line","args":[{"type":"Integer","value":6},{"type":"Integer","value":6},{"type":"Integer","value":5},{"type":"Integer","value":6},{"type":"Double","value":96},{"type":"Long","value":0}]})");
   EXPECT_EQ(
       trace.back(),
       R"({"object":"surface","op":"putref","member":"Picture","args":[{"type":"Object","value":"object"}]})");
@@ -75,7 +77,9 @@ TEST_F(CommandLine, DrawsPdf417AndRefusesATextWithoutData) {
 
   r = run("pdf417 -o empty.png -", "");
   EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.err, "halvorin: error -2147220991 (PDF417): No Data Found in Bar Text\n");
+  EXPECT_EQ(r.err,
+            "halvorin: error -2147220991 (PDF417): No Data Found in Bar Text\n"
+            "halvorin: hint: PDF417 needs a text of at least one character\n");
   EXPECT_FALSE(fs::exists(dir_ / "empty.png"));
 }
 

@@ -27,14 +27,26 @@ TEST_F(CommandLine, ReportsTheLibrarysErrorAndWritesNoFile) {
   // The check digit is computed, so 13 digits are one too many.
   const CliResult r = run("ean13 -o x.png 4006381333931");
   EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.err, "halvorin: error -2147220991 (EAN13): Should be 12 Digit Numbers\n");
+  EXPECT_EQ(r.err,
+            "halvorin: error -2147220991 (EAN13): Should be 12 Digit Numbers\n"
+            "halvorin: hint: EAN-13 takes its 12 data digits (the check digit is computed); the "
+            "text has 13 characters\n");
   EXPECT_FALSE(fs::exists(dir_ / "x.png"));
 }
 
-TEST_F(CommandLine, RefusesAFractionalBarHeightForEAN) {
-  const CliResult r = run("ean8 --bar-height 1.5 -o x.png 9638507");
-  EXPECT_EQ(r.status, 2);
-  EXPECT_FALSE(fs::exists(dir_ / "x.png"));
+// EAN draws its bars in steps of 72 pixels: a height between steps goes to the nearest one, and
+// the command says so.
+TEST_F(CommandLine, TakesTheNearestStepOfAnEANBarHeightAndSaysSo) {
+  CliResult r = run("ean8 --bar-height 1.2 -o x.png 9638507");
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.err,
+            "halvorin: warning: EAN-8 draws its bars in steps of 72 pixels (0.75 in at 96 dpi): "
+            "the bars are 1.5 in high, not 1.2 in\n"
+            "halvorin: wrote x.png (186 x 294 pixels)\n");
+  EXPECT_TRUE(isPng(readFile(dir_ / "x.png")));
+  r = run("ean8 --bar-height 1 --dpi 144 -o y.png 9638507");  // two steps exactly
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.err.find("warning"), std::string::npos) << r.err;
 }
 
 }  // namespace

@@ -27,8 +27,8 @@ using halvorin::testing::readFile;
 namespace fs = std::filesystem;
 
 // What "Hello" and "Hi" draw as, in the messages.
-constexpr const char* kHelloSize = " (107 x 73 pixels)\n";
-constexpr const char* kHiSize = " (74 x 73 pixels)\n";
+constexpr const char* kHelloSize = " (222 x 198 pixels)\n";
+constexpr const char* kHiSize = " (156 x 198 pixels)\n";
 
 // The files in the folder besides the fixture's own, hidden ones (temporaries) included.
 std::set<std::string> filesMade(const fs::path& dir) {
@@ -75,7 +75,8 @@ const std::string kStandardOutputClosed =
     "halvorin: hint: could not write standard output: Bad file descriptor\n";
 const std::string kRefusedText =
     "halvorin: error 9 (Halvorin): Subscript out of range\n"
-    "halvorin: hint: Code 128 holds the printable ASCII characters, from space to '~'\n";
+    "halvorin: hint: character U+000A at position 3 is not in the Code 128 character set "
+    "(printable ASCII, from space to '~')\n";
 
 void madeNothing(const fs::path& dir, const CliResult&) {
   EXPECT_EQ(filesMade(dir), std::set<std::string>{});
