@@ -37,7 +37,8 @@ TEST(Pdf417Decompaction, GivesBackTheBytesOfTheWorkedExamples) {
       {{924, 391, 899, 481, 514, 273}, e6},
       {{901, 391, 899, 481, 514, 273, 233}, e6 + "\xe9"},
       {{902, 17}, "7"},
-      {{1, 89, 900, 900, 900}, "ABC"},  // padding holds nothing
+      {{902, 133, 901, 128}, "33\x80"},  // one byte after digits is latched, not shifted
+      {{1, 89, 900, 900, 900}, "ABC"},   // padding holds nothing
   };
   for (const auto& c : cases) {
     std::string why;

@@ -303,6 +303,8 @@ CallRecord recordCall(Path path, const MethodCall& call, const SurfaceChoice& su
       break;
     case SurfaceKind::PictureBox:
       inner = box = std::make_shared<picturebox::PictureBox>();
+      // pdf417 draws in the scale it finds; hosts set the box up for pixels first.
+      if (call.method == Method::PDF417) picturebox::prepareForPixelDrawing(*box);
       break;
     case SurfaceKind::Nothing:
       break;

@@ -37,7 +37,8 @@ struct CallRecord {
   bool pictureSet = false;
 };
 
-// Makes the call on a new surface of the given kind, recording its operations.
+// Makes the call on a new surface of the given kind, recording its operations. A picture box for
+// pdf417 is set up for pixel drawing first, as hosts do.
 CallRecord recordCall(Path path, const MethodCall& call, const SurfaceChoice& surface);
 
 // Why the record is not what the call must leave; empty when it is.

@@ -1,5 +1,6 @@
 #include "support/method_call.h"
 
+#include <cstring>
 #include <vector>
 
 #include "halvorin/component/exports.h"
@@ -15,29 +16,70 @@ namespace {
 using runtime::Variant;
 namespace status = runtime::status;
 
-void callDirectly(const MethodCall& c, runtime::ObjectRef& surface) {
-  component::quenBarcode barcode;
-  double barHeight = c.barHeight;
-  std::int16_t eanBarHeight = c.eanBarHeight;
-  std::u16string text = c.text;
-  bool withCheckSum = c.withCheckSum;
-  switch (c.method) {
-    case Method::Code128:
-      barcode.Code128(surface, barHeight, text, c.hasCaption);
-      return;
-    case Method::Code39:
-      barcode.Code39(surface, barHeight, text, withCheckSum, c.hasCaption);
-      return;
-    case Method::EAN13:
-      barcode.EAN13(surface, eanBarHeight, text, c.hasCaption);
-      return;
-    case Method::EAN8:
-      barcode.EAN8(surface, eanBarHeight, text, c.hasCaption);
-      return;
-    case Method::PDF417:
-      barcode.pdf417(surface, text);
-      return;
+// The methods only read what they take by reference: anything else is a fault of its own,
+// raised in place of whatever the call raised.
+class ReadOnlyArguments {
+ public:
+  ReadOnlyArguments(const MethodCall& c, const runtime::ObjectRef& zObj)
+      : barHeight(c.barHeight),
+        eanBarHeight(c.eanBarHeight),
+        text(c.text),
+        withCheckSum(c.withCheckSum),
+        surface(zObj),
+        call_(c),
+        surface_(zObj) {}
+  void requireUnchanged() const {
+    if (std::memcmp(&barHeight, &call_.barHeight, sizeof barHeight) != 0 ||
+        eanBarHeight != call_.eanBarHeight || text != call_.text ||
+        withCheckSum != call_.withCheckSum || surface != surface_) {
+      throw runtime::Error(status::kUnexpected, u"arguments",
+                           u"an argument passed by reference changed");
+    }
   }
+  template <typename Call>
+  void run(Call&& call) {
+    try {
+      call();
+    } catch (const runtime::Error&) {
+      requireUnchanged();
+      throw;
+    }
+    requireUnchanged();
+  }
+
+  double barHeight;
+  std::int16_t eanBarHeight;
+  std::u16string text;
+  bool withCheckSum;
+  runtime::ObjectRef surface;
+
+ private:
+  const MethodCall& call_;
+  const runtime::ObjectRef& surface_;
+};
+
+void callDirectly(const MethodCall& c, const runtime::ObjectRef& zObj) {
+  component::quenBarcode barcode;
+  ReadOnlyArguments a(c, zObj);
+  a.run([&] {
+    switch (c.method) {
+      case Method::Code128:
+        barcode.Code128(a.surface, a.barHeight, a.text, c.hasCaption);
+        return;
+      case Method::Code39:
+        barcode.Code39(a.surface, a.barHeight, a.text, a.withCheckSum, c.hasCaption);
+        return;
+      case Method::EAN13:
+        barcode.EAN13(a.surface, a.eanBarHeight, a.text, c.hasCaption);
+        return;
+      case Method::EAN8:
+        barcode.EAN8(a.surface, a.eanBarHeight, a.text, c.hasCaption);
+        return;
+      case Method::PDF417:
+        barcode.pdf417(a.surface, a.text);
+        return;
+    }
+  });
 }
 
 // The arguments in the type library's order, every optional one given.
@@ -81,42 +123,45 @@ struct Released {
   ~Released() { object->Release(); }
 };
 
-void callThroughTable(const MethodCall& c, runtime::ObjectRef& surface) {
+void callThroughTable(const MethodCall& c, const runtime::ObjectRef& zObj) {
   const Released dual{
       createFromFactory<component::_quenBarcode>(component::kquenBarcodeInterfaceId)};
-  double barHeight = c.barHeight;
-  std::int16_t eanBarHeight = c.eanBarHeight;
-  std::u16string text = c.text;
-  bool withCheckSum = c.withCheckSum;
-  Variant result(1.0);  // a successful call must set it to Empty
-  runtime::ExceptionInfo exception;
-  runtime::Status s = status::kUnexpected;
-  switch (c.method) {
-    case Method::Code128:
-      s = dual.object->Code128(&surface, &barHeight, &text, c.hasCaption, &result, &exception);
-      break;
-    case Method::Code39:
-      // A null zWithCheckSum stands for False, as the interface says.
-      s = dual.object->Code39(&surface, &barHeight, &text, c.withCheckSum ? &withCheckSum : nullptr,
-                              c.hasCaption, &result, &exception);
-      break;
-    case Method::EAN13:
-      s = dual.object->EAN13(&surface, &eanBarHeight, &text, c.hasCaption, &result, &exception);
-      break;
-    case Method::EAN8:
-      s = dual.object->EAN8(&surface, &eanBarHeight, &text, c.hasCaption, &result, &exception);
-      break;
-    case Method::PDF417:
-      s = dual.object->pdf417(&surface, &text, &result, &exception);
-      break;
-  }
-  if (s == status::kException) {
-    throw runtime::Error(exception.number, exception.source, exception.description);
-  }
-  if (s != status::kOk) throw runtime::Error(s, u"call table", u"the call failed");
-  if (result.type() != runtime::VarType::Empty) {
-    throw runtime::Error(status::kUnexpected, u"call table", u"the result is not Empty");
-  }
+  ReadOnlyArguments a(c, zObj);
+  a.run([&] {
+    Variant result(1.0);  // a successful call must set it to Empty
+    runtime::ExceptionInfo exception;
+    runtime::Status s = status::kUnexpected;
+    switch (c.method) {
+      case Method::Code128:
+        s = dual.object->Code128(&a.surface, &a.barHeight, &a.text, c.hasCaption, &result,
+                                 &exception);
+        break;
+      case Method::Code39:
+        // A null zWithCheckSum stands for False, as the interface says.
+        s = dual.object->Code39(&a.surface, &a.barHeight, &a.text,
+                                c.withCheckSum ? &a.withCheckSum : nullptr, c.hasCaption, &result,
+                                &exception);
+        break;
+      case Method::EAN13:
+        s = dual.object->EAN13(&a.surface, &a.eanBarHeight, &a.text, c.hasCaption, &result,
+                               &exception);
+        break;
+      case Method::EAN8:
+        s = dual.object->EAN8(&a.surface, &a.eanBarHeight, &a.text, c.hasCaption, &result,
+                              &exception);
+        break;
+      case Method::PDF417:
+        s = dual.object->pdf417(&a.surface, &a.text, &result, &exception);
+        break;
+    }
+    if (s == status::kException) {
+      throw runtime::Error(exception.number, exception.source, exception.description);
+    }
+    if (s != status::kOk) throw runtime::Error(s, u"call table", u"the call failed");
+    if (result.type() != runtime::VarType::Empty) {
+      throw runtime::Error(status::kUnexpected, u"call table", u"the result is not Empty");
+    }
+  });
 }
 
 void callLateBound(const runtime::ObjectRef& barcode, const MethodCall& c,

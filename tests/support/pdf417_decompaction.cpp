@@ -88,16 +88,13 @@ bool decodeText(std::span<const Codeword> codewords, std::string& out, std::stri
 }
 
 // Byte compaction: five codewords for each group of six bytes; with 901 the last group of one to
-// five bytes takes a codeword per byte.
+// five bytes takes a codeword per byte (a single byte after a numeric run comes this way, since
+// the byte shift exists only in text compaction).
 bool decodeBytes(Codeword latch, std::span<const Codeword> codewords, std::string& out,
                  std::string& why) {
   std::size_t single = 0;
   if (latch == pdf417::kByteLatch) {
     single = codewords.size() % 5 == 0 ? 5 : codewords.size() % 5;
-    if (codewords.size() < 2) {
-      why = "a byte run of fewer than two bytes latched with 901";
-      return false;
-    }
   } else if (codewords.size() % 5 != 0) {
     why = "a 924 byte run is not whole groups of six bytes";
     return false;
