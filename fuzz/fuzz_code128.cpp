@@ -1,12 +1,11 @@
 // Feeds arbitrary texts, bar heights and caption flags through quenBarcode.Code128 onto the
-// picture box. A runtime::Error is an accepted answer; anything else (a crash, a leak, undefined
-// behaviour, another exception) is a fault.
+// picture box. The call must end in its documented error after exactly the operations before it,
+// or leave a complete symbol that reads back as the text (fuzz_support.h); a crash, a leak,
+// undefined behaviour or another exception is a fault as well.
 #include <cstdint>
 #include <cstring>
 
-#include "halvorin/component/quen_barcode.h"
-#include "halvorin/picturebox/picture_box.h"
-#include "halvorin/runtime/error.h"
+#include "fuzz_support.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace halvorin;
@@ -20,10 +19,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::memcpy(&unit, data + i, sizeof unit);
     text.push_back(unit);
   }
-  try {
-    runtime::ObjectRef box = std::make_shared<picturebox::PictureBox>();
-    component::quenBarcode().Code128(box, barHeight, text, caption);
-  } catch (const runtime::Error&) {
-  }
+  const testing::MethodCall call{testing::Method::Code128, barHeight, 1, text, false, caption};
+  const testing::SurfaceChoice box{testing::SurfaceKind::PictureBox, {}};
+  fuzzing::requireSound(call, box, testing::recordCall(testing::Path::Direct, call, box),
+                        "picture box");
   return 0;
 }

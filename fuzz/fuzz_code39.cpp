@@ -1,12 +1,12 @@
-// Feeds texts, bar heights and both flags through quenBarcode.Code39 onto the picture box. A
-// runtime::Error is an accepted answer; anything else (a crash, a leak, undefined behaviour,
-// another exception) is a fault.
+// Feeds texts, bar heights and both flags through quenBarcode.Code39 onto the picture box. The
+// call must end in its documented error after exactly the operations before it, or leave a
+// complete symbol that reads back as the text without its asterisks, with the check character
+// when asked for (fuzz_support.h); the flag passed by reference must not change; a crash, a leak,
+// undefined behaviour or another exception is a fault as well.
 #include <cstdint>
 #include <cstring>
 
-#include "halvorin/component/quen_barcode.h"
-#include "halvorin/picturebox/picture_box.h"
-#include "halvorin/runtime/error.h"
+#include "fuzz_support.h"
 
 namespace {
 
@@ -26,7 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   using namespace halvorin;
   if (size < 2) return 0;
   // First byte: both flags, a surface or none, and where the bar height comes from.
-  bool check = data[0] & 1;
+  const bool check = data[0] & 1;
   const bool caption = data[0] & 2;
   const bool noSurface = (data[0] & 0x1C) == 0x1C;
   std::size_t at = 2;
@@ -39,14 +39,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   std::u16string text;
   for (std::size_t i = at; i < size && text.size() < 1000; ++i) text.push_back(textUnit(data[i]));
-  const bool givenCheck = check;
-  try {
-    runtime::ObjectRef box;
-    if (!noSurface) box = std::make_shared<picturebox::PictureBox>();
-    component::quenBarcode().Code39(box, barHeight, text, check, caption);
-  } catch (const runtime::Error&) {
-  }
-  // The flag is passed by reference but only read.
-  if (check != givenCheck) __builtin_trap();
+  // The arguments passed by reference are checked to stay as they were (support/method_call.h).
+  const testing::MethodCall call{testing::Method::Code39, barHeight, 1, text, check, caption};
+  const testing::SurfaceChoice box{
+      noSurface ? testing::SurfaceKind::Nothing : testing::SurfaceKind::PictureBox, {}};
+  fuzzing::requireSound(call, box, testing::recordCall(testing::Path::Direct, call, box),
+                        "picture box");
   return 0;
 }

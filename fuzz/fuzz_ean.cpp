@@ -1,12 +1,12 @@
 // Feeds texts, bar heights and caption flags through quenBarcode.EAN13 and EAN8 onto the
-// picture box. A runtime::Error is an accepted answer; anything else (a crash, a leak, undefined
-// behaviour, another exception) is a fault.
+// picture box. The call must end in its documented error after exactly the operations before it,
+// or leave a complete symbol that reads back as the digits and their check digit, with the
+// caption's groups (fuzz_support.h); a crash, a leak, undefined behaviour or another exception is
+// a fault as well.
 #include <cstdint>
 #include <cstring>
 
-#include "halvorin/component/quen_barcode.h"
-#include "halvorin/picturebox/picture_box.h"
-#include "halvorin/runtime/error.h"
+#include "fuzz_support.h"
 
 namespace {
 
@@ -37,16 +37,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   std::u16string text;
   for (std::size_t i = 3; i < size && text.size() < 64; ++i) text.push_back(textUnit(data[i]));
-  try {
-    runtime::ObjectRef box;
-    if (!noSurface) box = std::make_shared<picturebox::PictureBox>();
-    component::quenBarcode barcode;
-    if (ean13) {
-      barcode.EAN13(box, barHeight, text, caption);
-    } else {
-      barcode.EAN8(box, barHeight, text, caption);
-    }
-  } catch (const runtime::Error&) {
-  }
+  const testing::MethodCall call{
+      ean13 ? testing::Method::EAN13 : testing::Method::EAN8, 1, barHeight, text, false, caption};
+  const testing::SurfaceChoice box{
+      noSurface ? testing::SurfaceKind::Nothing : testing::SurfaceKind::PictureBox, {}};
+  fuzzing::requireSound(call, box, testing::recordCall(testing::Path::Direct, call, box),
+                        "picture box");
   return 0;
 }

@@ -1,13 +1,12 @@
 // Feeds arbitrary texts through quenBarcode.pdf417 onto a picture box set up in pixels, as hosts
-// set it up, at a few screen resolutions. A runtime::Error is an accepted answer; anything else
-// (a crash, a leak, undefined behaviour, another exception) is a fault.
+// set it up, at a few screen resolutions. The call must end in one of its documented errors, or
+// print a symbol whose row indicators and error correction check out and whose data codewords
+// give back exactly the text's bytes, on a box sized to it (fuzz_support.h); a crash, a leak,
+// undefined behaviour or another exception is a fault as well.
 #include <cstdint>
 #include <cstring>
 
-#include "halvorin/component/quen_barcode.h"
-#include "halvorin/picturebox/picture_box.h"
-#include "halvorin/runtime/dispatch.h"
-#include "halvorin/runtime/error.h"
+#include "fuzz_support.h"
 #include "halvorin/runtime/screen.h"
 
 namespace {
@@ -52,15 +51,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   if (resolutionChoice >= 2 && text.size() > kLongestHighResolutionText) return 0;
 
-  try {
-    auto box = std::make_shared<picturebox::PictureBox>();
-    runtime::ObjectRef zObj = box;
-    runtime::putProperty(zObj, u"ScaleMode", std::int16_t{3});
-    const runtime::Variant result = component::quenBarcode().pdf417(zObj, text);
-    // A call that returns has drawn a symbol on a box sized for it.
-    if (result.type() != runtime::VarType::Empty) __builtin_trap();
-    if (box->pixelWidth() <= 0 || box->pixelHeight() <= 0) __builtin_trap();
-  } catch (const runtime::Error&) {
-  }
+  const testing::MethodCall call{testing::Method::PDF417, 1, 1, text, false, false};
+  const testing::SurfaceChoice box{testing::SurfaceKind::PictureBox, {}};
+  fuzzing::requireSound(call, box, testing::recordCall(testing::Path::Direct, call, box),
+                        "picture box");
   return 0;
 }
