@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Builds and runs the whole test suite: once in the release build (gcc), then once more under
-# AddressSanitizer + UndefinedBehaviorSanitizer (clang).
+# AddressSanitizer + UndefinedBehaviorSanitizer (clang); then runs every libFuzzer target for a
+# bounded time (HALVORIN_FUZZ_SECONDS each, default 25) and the thread test under
+# ThreadSanitizer (clang).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
@@ -15,3 +17,11 @@ echo "== sanitizer build and tests (ASan + UBSan)"
 cmake --preset asan >/dev/null
 cmake --build --preset asan -j "$jobs"
 ctest --preset asan -j "$jobs"
+
+echo "== fuzz targets (libFuzzer, ASan + UBSan)"
+scripts/fuzz.sh "${HALVORIN_FUZZ_SECONDS:-25}"
+
+echo "== thread test under ThreadSanitizer"
+cmake --preset tsan >/dev/null
+cmake --build --preset tsan -j "$jobs"
+ctest --preset tsan
