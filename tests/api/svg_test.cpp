@@ -1,0 +1,80 @@
+// The SVG of every symbology: rendered by rsvg-convert it reads back with zxing-cpp, captions
+// included, and its bars are exactly the picture box's black pixels.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "halvorin/halvorin.h"
+#include "halvorin/picturebox/picture.h"
+#include "readers.h"
+
+namespace halvorin {
+namespace {
+
+struct Symbol {
+  Symbology symbology;
+  std::string text;
+  std::string reading;
+};
+
+std::ostream& operator<<(std::ostream& out, const Symbol& s) {
+  return out << nameOf(s.symbology) << " " << s.text;
+}
+
+const Symbol kSymbols[] = {
+    {Symbology::Code128, "AB12cd", "AB12cd"},
+    {Symbology::Code39, "CODE-39", "CODE-39"},
+    {Symbology::EAN13, "400638133393", "4006381333931"},
+    {Symbology::EAN8, "9638507", "96385074"},
+    {Symbology::PDF417, "Halvorin PDF417, 2026-12-24", "Halvorin PDF417, 2026-12-24"},
+};
+
+class SvgOfEverySymbol : public ::testing::TestWithParam<Symbol> {};
+
+TEST_P(SvgOfEverySymbol, ReadsBackWithAndWithoutCaption) {
+  const Symbol& s = GetParam();
+  for (const bool caption : {false, true}) {
+    if (caption && s.symbology == Symbology::PDF417) continue;
+    const Image image = draw(s.symbology, s.text, {.caption = caption});
+    const std::string svg = image.svg();
+    EXPECT_THAT(svg, ::testing::Not(::testing::HasSubstr("<text")));
+    if (caption || s.symbology == Symbology::PDF417) {
+      EXPECT_THAT(svg, ::testing::HasSubstr("<use xlink:href=\"#g0\""));  // glyph outlines
+    }
+    const auto rendered = testing::renderSvg(svg, image.width(), image.height());
+    ASSERT_TRUE(rendered) << "caption " << caption;
+    EXPECT_EQ(testing::zxingRead(*rendered, s.symbology), s.reading) << "caption " << caption;
+  }
+}
+
+// At one device pixel per picture-box pixel, without text, the SVG renders to the PNG's pixels
+// exactly, and its rectangles cover exactly the black pixels.
+TEST_P(SvgOfEverySymbol, BarsAreThePictureBoxsBlackPixels) {
+  const Symbol& s = GetParam();
+  if (s.symbology == Symbology::PDF417) GTEST_SKIP() << "PDF417 is text in the barcode font";
+  const Image image = draw(s.symbology, s.text, {.scale = 1});
+  const auto& geometry = image.picture().geometry();
+  std::vector<bool> covered(image.pixels().size(), false);
+  const auto& drawing = *image.picture().vectors();
+  for (const auto& e : drawing.elements) {
+    ASSERT_EQ(e.kind, picturebox::VectorElement::Kind::Rectangle);
+    ASSERT_EQ(e.pixel, 0u) << "only black bars are drawn on the white background";
+    for (int y = static_cast<int>(e.y); y < static_cast<int>(e.y + e.height); ++y) {
+      for (int x = static_cast<int>(e.x); x < static_cast<int>(e.x + e.width); ++x) {
+        covered[static_cast<std::size_t>(y + geometry.originY) * image.width() + x +
+                geometry.originX] = true;
+      }
+    }
+  }
+  for (std::size_t i = 0; i < covered.size(); ++i) {
+    ASSERT_EQ(covered[i], image.pixels()[i] == 0)
+        << "pixel " << i % image.width() << ", " << i / image.width();
+  }
+  const auto rendered = testing::renderSvg(image.svg(), image.width(), image.height());
+  ASSERT_TRUE(rendered);
+  EXPECT_EQ(rendered->grey, testing::greyOf(image).grey);
+}
+
+INSTANTIATE_TEST_SUITE_P(Symbols, SvgOfEverySymbol, ::testing::ValuesIn(kSymbols));
+
+}  // namespace
+}  // namespace halvorin
