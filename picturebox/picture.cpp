@@ -37,6 +37,20 @@ Picture::Picture(const Picture& other)
   addMembers();
 }
 
+Picture::Picture(Picture&& other)
+    : runtime::DispatchObject(),
+      width_(other.width_),
+      height_(other.height_),
+      pixels_(std::move(other.pixels_)),
+      geometry_(other.geometry_),
+      vectors_(std::move(other.vectors_)) {
+  other.width_ = 0;
+  other.height_ = 0;
+  other.geometry_.surfaceWidth = 0;
+  other.geometry_.surfaceHeight = 0;
+  addMembers();
+}
+
 void Picture::addMembers() {
   addProperty(u"Width", kWidth, [this] { return runtime::Variant(std::int32_t{width_}); });
   addProperty(u"Height", kHeight, [this] { return runtime::Variant(std::int32_t{height_}); });

@@ -17,11 +17,14 @@ class SvgWriter {
  public:
   explicit SvgWriter(std::string& out) : out_(out) {}
 
-  // A number in its shortest exact form ("12", "0.5", "1.0416666666666667").
+  // A whole number as it is; another to 7 significant digits, far finer than any pixel.
   SvgWriter& number(double value) {
     if (value == 0) value = 0;  // no "-0"
     char buffer[32];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    const auto result = value == std::trunc(value)
+                            ? std::to_chars(buffer, buffer + sizeof buffer, value)
+                            : std::to_chars(buffer, buffer + sizeof buffer, value,
+                                            std::chars_format::general, 7);
     out_.append(buffer, result.ptr);
     return *this;
   }

@@ -113,7 +113,7 @@ TEST(Svg, StatesTheFrameAndItsSizeInInches) {
   box.printAt(2, 16, u"AA");
   const Picture framed = framedPicture(*box.box().snapshot(), {-4, -2, 34, 22});
   const std::string svg = encodeSvg(framed, 96);
-  EXPECT_THAT(svg, ::testing::HasSubstr(R"(width="0.3958333333333333in" height="0.25in")"));
+  EXPECT_THAT(svg, ::testing::HasSubstr(R"(width="0.3958333in" height="0.25in")"));
   EXPECT_THAT(svg, ::testing::HasSubstr(R"(viewBox="-4 -2 38 24")"));
   EXPECT_THAT(svg, ::testing::HasSubstr(R"(<rect x="6" y="5" width="2" height="11"/>)"));
   EXPECT_THAT(svg, ::testing::HasSubstr(R"(<path id="g0" d="M)"));

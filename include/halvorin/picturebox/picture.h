@@ -36,6 +36,7 @@ class Picture : public runtime::DispatchObject {
           std::shared_ptr<const VectorDrawing> vectors = {});
   // A copy answers its own late-bound calls; an immutable picture is never assigned to.
   Picture(const Picture& other);
+  Picture(Picture&& other);
   Picture& operator=(const Picture&) = delete;
 
   int width() const noexcept { return width_; }

@@ -1,0 +1,88 @@
+// Writing what was drawn: SVG beside PNG, for a captioned Code 128 label and a PDF417 symbol,
+// and whole draws through the facade (which records the vectors too) at its default scale.
+#include <benchmark/benchmark.h>
+
+#include "halvorin/halvorin.h"
+
+namespace {
+
+using namespace halvorin;
+
+struct Sample {
+  Symbology symbology;
+  const char* text;
+  Options options;
+};
+
+const Sample kSamples[] = {
+    {Symbology::Code128, "AB12345678cd", {.caption = true}},
+    {Symbology::PDF417,
+     "Invoice 2026-12-22, order 000123456789: 3 items, total 149.90 EUR. Thank you!",
+     {}},
+};
+
+const Sample& sampleOf(const benchmark::State& state) {
+  return kSamples[static_cast<std::size_t>(state.range(0))];
+}
+
+void label(benchmark::State& state, const Image& image, std::size_t bytes) {
+  state.SetLabel(std::string(nameOf(sampleOf(state).symbology)) + ", " +
+                 std::to_string(image.width()) + " x " + std::to_string(image.height()) +
+                 " pixels, " + std::to_string(bytes) + " bytes");
+  state.SetItemsProcessed(state.iterations());
+}
+
+void WritePng(benchmark::State& state) {
+  const Sample& s = sampleOf(state);
+  const Image image = draw(s.symbology, s.text, s.options);
+  std::size_t bytes = 0;
+  for (auto _ : state) {
+    const std::vector<std::uint8_t> png = image.png();
+    bytes = png.size();
+    benchmark::DoNotOptimize(png.data());
+  }
+  label(state, image, bytes);
+}
+BENCHMARK(WritePng)->Arg(0)->Arg(1);
+
+void WriteSvg(benchmark::State& state) {
+  const Sample& s = sampleOf(state);
+  const Image image = draw(s.symbology, s.text, s.options);
+  std::size_t bytes = 0;
+  for (auto _ : state) {
+    const std::string svg = image.svg();
+    bytes = svg.size();
+    benchmark::DoNotOptimize(svg.data());
+  }
+  label(state, image, bytes);
+}
+BENCHMARK(WriteSvg)->Arg(0)->Arg(1);
+
+// A whole label: draw (pixels and vectors), frame, encode.
+void DrawAndWritePng(benchmark::State& state) {
+  const Sample& s = sampleOf(state);
+  std::size_t bytes = 0;
+  for (auto _ : state) {
+    const std::vector<std::uint8_t> png = draw(s.symbology, s.text, s.options).png();
+    bytes = png.size();
+    benchmark::DoNotOptimize(png.data());
+  }
+  label(state, draw(s.symbology, s.text, s.options), bytes);
+}
+BENCHMARK(DrawAndWritePng)->Arg(0)->Arg(1);
+
+void DrawAndWriteSvg(benchmark::State& state) {
+  const Sample& s = sampleOf(state);
+  std::size_t bytes = 0;
+  for (auto _ : state) {
+    const std::string svg = draw(s.symbology, s.text, s.options).svg();
+    bytes = svg.size();
+    benchmark::DoNotOptimize(svg.data());
+  }
+  label(state, draw(s.symbology, s.text, s.options), bytes);
+}
+BENCHMARK(DrawAndWriteSvg)->Arg(0)->Arg(1);
+
+}  // namespace
+
+BENCHMARK_MAIN();
