@@ -169,9 +169,26 @@ Error explain(const runtime::Error& error, const CallContext& context) {
   } else if (overflow) {
     detail = tooLong(symbology);
   } else if (number == static_cast<std::int32_t>(runtime::RuntimeError::OutOfMemory)) {
-    detail =
-        "the symbol is too large for the picture box (at most 65535 device pixels a side "
-        "and 268435456 in all): lower the scale, the resolution or the bar height";
+    // The widest symbol the picture box holds at the scale, in modules, and so in characters:
+    // Code 128 takes 11 modules a character (digits go in pairs), Code 39 13.
+    const double modules = static_cast<double>(picturebox::kMaxSide) / context.scale;
+    const bool tall = context.barHeightPixels * context.scale > modules * context.scale / 2;
+    const auto characters = [&](double perCharacter, double fixed) {
+      return std::to_string(static_cast<long long>((modules - fixed) / perCharacter));
+    };
+    const std::string scale = std::to_string(context.scale);
+    if (!tall && symbology == Symbology::Code128) {
+      detail = "the text is too long for Code 128 at scale " + scale + ": the picture box is at " +
+               "most 65535 device pixels wide, about " + characters(11, 43) +
+               " characters (twice as many digits); shorten the text or lower the scale";
+    } else if (!tall && symbology == Symbology::Code39) {
+      detail = "the text is too long for Code 39 at scale " + scale + ": the picture box is at " +
+               "most 65535 device pixels wide, about " + characters(13, 38) +
+               " characters; shorten the text or lower the scale";
+    } else {
+      detail = "the symbol is too large for the picture box (at most 65535 device pixels a side "
+               "and 268435456 in all): lower the scale, the resolution or the bar height";
+    }
   } else if (number == static_cast<std::int32_t>(runtime::RuntimeError::InvalidPropertyValue)) {
     if (context.barHeightPixels < 0) {
       detail = "the bar height must not be negative";

@@ -43,6 +43,7 @@ struct CallContext {
   std::u16string_view text;
   double barHeightPixels;  // as the library computes it
   bool caption;
+  int scale;
 };
 Error explain(const runtime::Error& error, const CallContext& context);
 

@@ -3,6 +3,10 @@
 // the surface at every scale.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <cmath>
+#include <thread>
+
 #include "api/render.h"
 #include "halvorin/halvorin.h"
 #include "halvorin/runtime/recording_object.h"
@@ -82,6 +86,50 @@ TEST_P(EverySymbol, ReadsBackAtEveryScaleWithAndWithoutItsQuietZone) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Symbols, EverySymbol, ::testing::ValuesIn(kSymbols));
+
+// The pixels per metre in the PNG's pHYs chunk, across and down.
+std::pair<std::uint32_t, std::uint32_t> densityOf(const std::vector<std::uint8_t>& png) {
+  const std::string bytes(png.begin(), png.end());
+  const std::size_t at = bytes.find("pHYs");
+  if (at == std::string::npos || at + 13 > bytes.size()) return {0, 0};
+  const auto word = [&](std::size_t i) {
+    return std::uint32_t{png[i]} << 24 | std::uint32_t{png[i + 1]} << 16 |
+           std::uint32_t{png[i + 2]} << 8 | std::uint32_t{png[i + 3]};
+  };
+  return {word(at + 4), word(at + 8)};
+}
+
+TEST(Resolution, ThePngStatesThePixelsPerInchOfItsDevicePixels) {
+  for (const auto& [dpi, scale] : {std::pair{96.0, 2}, std::pair{100.0, 3}, std::pair{300.0, 1}}) {
+    const Image image = draw(Symbology::Code39, "A1", {.scale = scale, .dpi = dpi});
+    const auto perMetre = static_cast<std::uint32_t>(std::lround(dpi * scale / 0.0254));
+    EXPECT_EQ(densityOf(image.png()), std::pair(perMetre, perMetre)) << dpi << " " << scale;
+  }
+}
+
+// Draws at different resolutions on several threads take turns at the screen: each gives what
+// it gives alone.
+TEST(Threads, DrawAtTheirOwnResolutions) {
+  const double resolutions[] = {72, 96, 150, 300};
+  std::vector<std::vector<std::uint8_t>> alone;
+  for (const double dpi : resolutions) {
+    alone.push_back(draw(Symbology::Code128, "AB12", {.caption = true, .dpi = dpi}).png());
+  }
+  std::vector<std::thread> threads;
+  std::atomic<int> mismatches{0};
+  for (std::size_t t = 0; t < 4; ++t) {
+    threads.emplace_back([&, t] {
+      for (int i = 0; i < 20; ++i) {
+        const std::size_t k = (t + static_cast<std::size_t>(i)) % 4;
+        const auto png =
+            draw(Symbology::Code128, "AB12", {.caption = true, .dpi = resolutions[k]}).png();
+        if (png != alone[k]) ++mismatches;
+      }
+    });
+  }
+  for (std::thread& thread : threads) thread.join();
+  EXPECT_EQ(mismatches.load(), 0);
+}
 
 }  // namespace
 }  // namespace halvorin
