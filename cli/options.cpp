@@ -71,7 +71,8 @@ struct RawValues {
   std::string format;
   std::string trace;
   std::string output;
-  std::vector<std::string> texts;
+  std::string text;
+  std::vector<std::string> extraTexts;
   bool caption = false;
   bool check = false;
   bool verify = false;
@@ -230,7 +231,7 @@ class Parser {
                     "its library) and call the method by name, as a host that does not link the "
                     "library does")
           ->group("Component");
-      sub->add_option("text", values_.texts, info.textHelp)->type_name(info.textName);
+      sub->add_option("text", values_.text, info.textHelp)->type_name(info.textName);
     } else if (c == Command::Samples) {
       sub->add_option("-o,--output", values_.output, "the folder (default samples)")
           ->type_name("DIR")
@@ -390,8 +391,8 @@ void checkSymbolValues(const CommandInfo& info, CLI::App& sub, const RawValues& 
     options.format = named.value_or(format.value_or(Format::Png));
   }
 
-  if (raw.texts.empty()) throw UsageError{"no text given"};
-  if (raw.texts.size() > 1) {
+  if (!given(sub, "text")) throw UsageError{"no text given"};
+  if (!raw.extraTexts.empty()) {
     throw UsageError{
         "give exactly one text (quote a text with spaces; '--' before a text "
         "that begins with a dash)"};
@@ -399,7 +400,7 @@ void checkSymbolValues(const CommandInfo& info, CLI::App& sub, const RawValues& 
   if (options.tracePath == "-" && options.output == "-") {
     throw UsageError{"the trace and the picture cannot both go to standard output"};
   }
-  options.text = raw.texts.front();
+  options.text = raw.text;
   // "-" is standard input, unless it came after "--".
   const bool afterDoubleDash = std::find(args.begin(), args.end(), "--") != args.end();
   options.textFromStdin = options.text == "-" && !afterDoubleDash;
@@ -431,7 +432,7 @@ Options parseCommand(Parser& parser, const CommandInfo& info, const std::vector<
           info.name};
     }
     if (isSymbol(info.command)) {
-      parser.values().texts.push_back(extra);
+      parser.values().extraTexts.push_back(extra);
     } else {
       throw UsageError{std::string(info.name) + " takes no text", info.name};
     }
