@@ -186,8 +186,9 @@ Error explain(const runtime::Error& error, const CallContext& context) {
                "most 65535 device pixels wide, about " + characters(13, 38) +
                " characters; shorten the text or lower the scale";
     } else {
-      detail = "the symbol is too large for the picture box (at most 65535 device pixels a side "
-               "and 268435456 in all): lower the scale, the resolution or the bar height";
+      detail =
+          "the symbol is too large for the picture box (at most 65535 device pixels a side "
+          "and 268435456 in all): lower the scale, the resolution or the bar height";
     }
   } else if (number == static_cast<std::int32_t>(runtime::RuntimeError::InvalidPropertyValue)) {
     if (context.barHeightPixels < 0) {

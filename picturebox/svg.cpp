@@ -21,10 +21,10 @@ class SvgWriter {
   SvgWriter& number(double value) {
     if (value == 0) value = 0;  // no "-0"
     char buffer[32];
-    const auto result = value == std::trunc(value)
-                            ? std::to_chars(buffer, buffer + sizeof buffer, value)
-                            : std::to_chars(buffer, buffer + sizeof buffer, value,
-                                            std::chars_format::general, 7);
+    const auto result =
+        value == std::trunc(value)
+            ? std::to_chars(buffer, buffer + sizeof buffer, value)
+            : std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 7);
     out_.append(buffer, result.ptr);
     return *this;
   }

@@ -71,7 +71,7 @@ struct Options {
   // Inches, the linear codes; default 1. EAN draws its bars in steps of 72 pixels: it takes the
   // nearest step (with a warning when one was asked for that is not a step).
   std::optional<double> barHeight = std::nullopt;
-  double dpi = 96.0;       // picture-box pixels per inch, 1 to 14400
+  double dpi = 96.0;  // picture-box pixels per inch, 1 to 14400
   QuietZone quietZone = {};
   bool checkCharacter = false;  // Code 39: append the modulo-43 check character
   // Decode the image with zxing-cpp and throw unless it reads back exactly the text (EAN with

@@ -107,6 +107,21 @@ TEST(Vectors, ThePictureOfTheDrawingCarriesItsVectors) {
   EXPECT_EQ(paintRectangles(*after, 30, 20), paintRectangles(*before, 30, 20));
 }
 
+TEST(Svg, EmbedsAPictureThatHasOnlyPixels) {
+  Box plain;
+  plain.sizePixels(12, 8);
+  plain.line(2, 1, 2, 6);
+  plain.line(3, 6, 9, 6, 0x0000FF);
+  Box box = vectorBox(12, 8);
+  box.putRef(u"Picture", plain.get(u"Image").toObject());
+  const Picture picture = framedPicture(*box.box().snapshot(), {0, 0, 12, 8});
+  const std::string svg = encodeSvg(picture, 96);
+  EXPECT_THAT(svg, ::testing::HasSubstr(R"(<image x="0" y="0" width="12" height="8")"));
+  const auto rendered = halvorin::testing::renderSvg(svg, 12, 8);
+  ASSERT_TRUE(rendered);
+  EXPECT_EQ(rendered->pixels(), picture.pixels());
+}
+
 TEST(Svg, StatesTheFrameAndItsSizeInInches) {
   Box box = vectorBox(30, 20);
   drawModules(box, "1101", 6, 5, 15);
