@@ -58,6 +58,10 @@ void flushBytes(png_structp png) {
 
 void ignoreWarning(png_structp, png_const_charp) {}
 
+// libpng's own handler prints the message to standard error; the library prints nothing, and
+// reports the failure as its error instead.
+[[noreturn]] void silentError(png_structp png, png_const_charp) { png_longjmp(png, 1); }
+
 bool isBlackAndWhite(const Picture& picture) {
   for (std::uint32_t p : picture.pixels()) {
     if (p != kBlackPixel && p != kWhitePixel) return false;
@@ -129,7 +133,8 @@ void encode(const Picture& picture, double dpiX, double dpiY, Sink& sink) {
                       pixelsPerMetre(dpiY), isBlackAndWhite(picture)};
   std::vector<png_byte> row(static_cast<std::size_t>(picture.width()) * 3);
 
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, ignoreWarning);
+  png_structp png =
+      png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, silentError, ignoreWarning);
   if (!png) runtime::raise(runtime::RuntimeError::OutOfMemory);
   png_infop info = png_create_info_struct(png);
   if (!info) {
