@@ -61,73 +61,120 @@ std::string_view typeName(VarType type) noexcept {
   return "Empty";
 }
 
-double Variant::toDouble() const {
-  if (type() == VarType::ByRef) return target().toDouble();
-  switch (type()) {
+void Variant::releaseResource() noexcept {
+  if (type_ == VarType::String) {
+    value_.string.~basic_string();
+  } else {
+    value_.object.~ObjectRef();
+  }
+}
+
+void Variant::copyResource(const Variant& other) {
+  if (other.type_ == VarType::String) {
+    new (&value_.string) std::u16string(other.value_.string);
+  } else {
+    new (&value_.object) ObjectRef(other.value_.object);
+  }
+}
+
+void Variant::moveResource(Variant&& other) noexcept {
+  if (other.type_ == VarType::String) {
+    new (&value_.string) std::u16string(std::move(other.value_.string));
+  } else {
+    new (&value_.object) ObjectRef(std::move(other.value_.object));
+  }
+}
+
+void Variant::mismatch() { raise(RuntimeError::TypeMismatch); }
+
+bool Variant::operator==(const Variant& other) const noexcept {
+  if (type_ != other.type_) return false;
+  switch (type_) {
+    case VarType::Empty:
+    case VarType::Null:
+    case VarType::Missing:
+      return true;
+    case VarType::Integer:
+      return value_.integer == other.value_.integer;
+    case VarType::Long:
+      return value_.long_ == other.value_.long_;
+    case VarType::Single:
+      return value_.single == other.value_.single;
+    case VarType::Double:
+      return value_.double_ == other.value_.double_;
+    case VarType::String:
+      return value_.string == other.value_.string;
+    case VarType::Boolean:
+      return value_.boolean == other.value_.boolean;
+    case VarType::Object:
+      return value_.object == other.value_.object;
+    case VarType::ByRef:
+      return value_.reference == other.value_.reference;
+  }
+  return false;
+}
+
+double Variant::toDoubleSlow() const {
+  switch (type_) {
     case VarType::Empty:
       return 0.0;
     case VarType::Integer:
-      return as<std::int16_t>();
+      return value_.integer;
     case VarType::Long:
-      return as<std::int32_t>();
+      return value_.long_;
     case VarType::Single:
-      return as<float>();
+      return value_.single;
     case VarType::Double:
-      return as<double>();
+      return value_.double_;
     case VarType::Boolean:
-      return as<bool>() ? -1.0 : 0.0;
+      return value_.boolean ? -1.0 : 0.0;
     case VarType::String: {
-      const auto& s = as<std::u16string>();
+      const std::u16string& s = value_.string;
       if (equalsIgnoringAsciiCase(s, u"True")) return -1.0;
       if (equalsIgnoringAsciiCase(s, u"False")) return 0.0;
       return parseNumber(s);
     }
+    case VarType::ByRef:
+      return target().toDouble();
     case VarType::Null:
       raise(RuntimeError::InvalidUseOfNull);
     case VarType::Object:
     case VarType::Missing:
-    case VarType::ByRef:
       break;
   }
   raise(RuntimeError::TypeMismatch);
 }
 
-std::int16_t Variant::toInteger() const {
-  if (type() == VarType::ByRef) return target().toInteger();
-  if (type() == VarType::Integer) return as<std::int16_t>();
+std::int16_t Variant::toIntegerSlow() const {
+  if (type_ == VarType::ByRef) return target().toInteger();
   return roundToInteger<std::int16_t>(toDouble());
 }
 
-std::int32_t Variant::toLong() const {
-  if (type() == VarType::ByRef) return target().toLong();
-  if (type() == VarType::Long) return as<std::int32_t>();
-  if (type() == VarType::Integer) return as<std::int16_t>();
+std::int32_t Variant::toLongSlow() const {
+  if (type_ == VarType::ByRef) return target().toLong();
   return roundToInteger<std::int32_t>(toDouble());
 }
 
-float Variant::toSingle() const {
-  if (type() == VarType::ByRef) return target().toSingle();
-  if (type() == VarType::Single) return as<float>();
+float Variant::toSingleSlow() const {
+  if (type_ == VarType::ByRef) return target().toSingle();
   const double d = toDouble();
   if (std::fabs(d) > std::numeric_limits<float>::max()) raise(RuntimeError::Overflow);
   return static_cast<float>(d);
 }
 
-bool Variant::toBoolean() const {
-  if (type() == VarType::ByRef) return target().toBoolean();
-  if (type() == VarType::Boolean) return as<bool>();
+bool Variant::toBooleanSlow() const {
+  if (type_ == VarType::ByRef) return target().toBoolean();
   return toDouble() != 0.0;
 }
 
 std::u16string Variant::toString() const {
-  if (type() == VarType::ByRef) return target().toString();
-  switch (type()) {
+  switch (type_) {
     case VarType::Empty:
       return u"";
     case VarType::String:
-      return as<std::u16string>();
+      return value_.string;
     case VarType::Boolean:
-      return as<bool>() ? u"True" : u"False";
+      return value_.boolean ? u"True" : u"False";
     case VarType::Integer:
     case VarType::Long:
       return fromUtf8(std::to_string(toLong()));
@@ -135,24 +182,25 @@ std::u16string Variant::toString() const {
     case VarType::Double: {
       // Up to 15 significant digits for a Double and 7 for a Single, as the runtime shows them.
       char buf[64];
-      const int digits = type() == VarType::Single ? 7 : 15;
+      const int digits = type_ == VarType::Single ? 7 : 15;
       std::snprintf(buf, sizeof buf, "%.*G", digits, toDouble());
       return fromUtf8(buf);
     }
+    case VarType::ByRef:
+      return target().toString();
     case VarType::Null:
       raise(RuntimeError::InvalidUseOfNull);
     case VarType::Object:
     case VarType::Missing:
-    case VarType::ByRef:
       break;
   }
   raise(RuntimeError::TypeMismatch);
 }
 
 ObjectRef Variant::toObject() const {
-  if (type() == VarType::ByRef) return target().toObject();
-  if (type() != VarType::Object) raise(RuntimeError::TypeMismatch);
-  return as<ObjectRef>();
+  if (type_ == VarType::ByRef) return target().toObject();
+  if (type_ != VarType::Object) raise(RuntimeError::TypeMismatch);
+  return value_.object;
 }
 
 }  // namespace halvorin::runtime

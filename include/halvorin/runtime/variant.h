@@ -1,13 +1,18 @@
 // The runtime's Variant: the value type of every late-bound call. It holds one of the types
 // below and coerces between them as the platform's runtime does (type mismatch 13, overflow 6,
 // invalid use of Null 94).
+//
+// A Variant is a tag and a union, so that building, moving and dropping one that holds a number
+// (what nearly every drawing call passes) costs a few stores and no allocation; only a String and
+// an Object have anything to release.
 #pragma once
 
 #include <cstdint>
 #include <memory>
+#include <new>
 #include <string>
 #include <string_view>
-#include <variant>
+#include <type_traits>
 
 namespace halvorin::runtime {
 
@@ -34,83 +39,197 @@ enum class VarType : std::uint8_t {
 // "Missing", "ByRef".
 std::string_view typeName(VarType type) noexcept;
 
+class Variant;
+
+namespace detail {
+// The type tag of each type a Variant holds.
+template <typename T>
+inline constexpr VarType kTypeOf = VarType::Empty;
+template <>
+inline constexpr VarType kTypeOf<std::int16_t> = VarType::Integer;
+template <>
+inline constexpr VarType kTypeOf<std::int32_t> = VarType::Long;
+template <>
+inline constexpr VarType kTypeOf<float> = VarType::Single;
+template <>
+inline constexpr VarType kTypeOf<double> = VarType::Double;
+template <>
+inline constexpr VarType kTypeOf<std::u16string> = VarType::String;
+template <>
+inline constexpr VarType kTypeOf<bool> = VarType::Boolean;
+template <>
+inline constexpr VarType kTypeOf<ObjectRef> = VarType::Object;
+template <>
+inline constexpr VarType kTypeOf<Variant*> = VarType::ByRef;
+}  // namespace detail
+
 class Variant {
  public:
-  struct NullTag {
-    bool operator==(const NullTag&) const = default;
-  };
-  struct MissingTag {
-    bool operator==(const MissingTag&) const = default;
-  };
-
-  Variant() = default;
-  Variant(std::int16_t v) : value_(v) {}
-  Variant(std::int32_t v) : value_(v) {}
-  Variant(float v) : value_(v) {}
-  Variant(double v) : value_(v) {}
-  Variant(std::u16string v) : value_(std::move(v)) {}
-  Variant(std::u16string_view v) : value_(std::u16string(v)) {}
-  Variant(const char16_t* v) : value_(std::u16string(v)) {}
-  Variant(bool v) : value_(v) {}
-  Variant(ObjectRef v) : value_(std::move(v)) {}
+  Variant() noexcept {}
+  Variant(std::int16_t v) noexcept : type_(VarType::Integer) { value_.integer = v; }
+  Variant(std::int32_t v) noexcept : type_(VarType::Long) { value_.long_ = v; }
+  Variant(float v) noexcept : type_(VarType::Single) { value_.single = v; }
+  Variant(double v) noexcept : type_(VarType::Double) { value_.double_ = v; }
+  Variant(std::u16string v) noexcept : type_(VarType::String) {
+    new (&value_.string) std::u16string(std::move(v));
+  }
+  Variant(std::u16string_view v) : Variant(std::u16string(v)) {}
+  Variant(const char16_t* v) : Variant(std::u16string(v)) {}
+  Variant(bool v) noexcept : type_(VarType::Boolean) { value_.boolean = v; }
+  Variant(ObjectRef v) noexcept : type_(VarType::Object) {
+    new (&value_.object) ObjectRef(std::move(v));
+  }
   Variant(const char*) = delete;  // would silently become a Boolean
 
-  static Variant null() { return Variant(NullTag{}); }
-  static Variant missing() { return Variant(MissingTag{}); }
+  Variant(const Variant& other) : type_(other.type_) {
+    if (other.ownsResource()) {
+      copyResource(other);
+    } else {
+      value_.bits = other.value_.bits;
+    }
+  }
+  Variant(Variant&& other) noexcept : type_(other.type_) {
+    if (other.ownsResource()) {
+      moveResource(std::move(other));
+    } else {
+      value_.bits = other.value_.bits;
+    }
+  }
+  Variant& operator=(const Variant& other) {
+    if (this != &other) {
+      Variant copy(other);
+      *this = std::move(copy);
+    }
+    return *this;
+  }
+  Variant& operator=(Variant&& other) noexcept {
+    if (this != &other) {
+      release();
+      type_ = other.type_;
+      if (other.ownsResource()) {
+        moveResource(std::move(other));
+      } else {
+        value_.bits = other.value_.bits;
+      }
+    }
+    return *this;
+  }
+  ~Variant() { release(); }
+
+  static Variant null() noexcept { return Variant(VarType::Null); }
+  static Variant missing() noexcept { return Variant(VarType::Missing); }
   // The null object reference, typed as an object ("Nothing").
-  static Variant nothing() { return Variant(ObjectRef{}); }
+  static Variant nothing() noexcept { return Variant(ObjectRef{}); }
   // A by-reference argument: the callee reads (and may write) the caller's own Variant, which
   // must outlive the call.
-  static Variant byRef(Variant& target) { return Variant(&target); }
+  static Variant byRef(Variant& target) noexcept {
+    Variant v(VarType::ByRef);
+    v.value_.reference = &target;
+    return v;
+  }
 
-  VarType type() const noexcept { return static_cast<VarType>(value_.index()); }
-  bool isMissing() const noexcept { return type() == VarType::Missing; }
+  VarType type() const noexcept { return type_; }
+  bool isMissing() const noexcept { return type_ == VarType::Missing; }
 
   // The value a by-reference Variant refers to (through any chain of references), or this one.
   const Variant& target() const noexcept {
     const Variant* v = this;
-    while (v->type() == VarType::ByRef) v = std::get<Variant*>(v->value_);
+    while (v->type_ == VarType::ByRef) v = v->value_.reference;
     return *v;
   }
   Variant& target() noexcept {
     Variant* v = this;
-    while (v->type() == VarType::ByRef) v = std::get<Variant*>(v->value_);
+    while (v->type_ == VarType::ByRef) v = v->value_.reference;
     return *v;
   }
   // The held value of type T in the target, for a callee that takes it by reference; null when
   // the target holds another type.
   template <typename T>
   T* valueIf() noexcept {
-    return std::get_if<T>(&target().value_);
+    Variant& t = target();
+    return t.type_ == detail::kTypeOf<T> ? t.slot<T>() : nullptr;
   }
 
   // Coercions; each raises the runtime's error where the platform's runtime would. A
-  // by-reference Variant coerces the value it refers to.
-  std::int16_t toInteger() const;
-  std::int32_t toLong() const;
-  float toSingle() const;
-  double toDouble() const;
-  bool toBoolean() const;
+  // by-reference Variant coerces the value it refers to. The common cases (a value of the type
+  // asked for, an Integer as a wider number) are answered inline.
+  std::int16_t toInteger() const {
+    return type_ == VarType::Integer ? value_.integer : toIntegerSlow();
+  }
+  std::int32_t toLong() const {
+    if (type_ == VarType::Long) return value_.long_;
+    if (type_ == VarType::Integer) return value_.integer;
+    return toLongSlow();
+  }
+  float toSingle() const { return type_ == VarType::Single ? value_.single : toSingleSlow(); }
+  double toDouble() const {
+    if (type_ == VarType::Double) return value_.double_;
+    if (type_ == VarType::Integer) return value_.integer;
+    if (type_ == VarType::Long) return value_.long_;
+    return toDoubleSlow();
+  }
+  bool toBoolean() const { return type_ == VarType::Boolean ? value_.boolean : toBooleanSlow(); }
   std::u16string toString() const;
   ObjectRef toObject() const;  // an Empty, a Null or a non-object raises type mismatch
 
-  // Direct access to the held value, for a caller that has checked type().
+  // Direct access to the held value, for a caller that has checked type(); another type raises
+  // type mismatch.
   template <typename T>
   const T& as() const {
-    return std::get<T>(value_);
+    if (type_ != detail::kTypeOf<T>) mismatch();
+    return *const_cast<Variant*>(this)->slot<T>();
   }
 
-  bool operator==(const Variant& other) const = default;
+  // The same type and an equal value (a by-reference Variant: the same reference).
+  bool operator==(const Variant& other) const noexcept;
 
  private:
-  explicit Variant(NullTag t) : value_(t) {}
-  explicit Variant(MissingTag t) : value_(t) {}
-  explicit Variant(Variant* target) : value_(target) {}
+  explicit Variant(VarType type) noexcept : type_(type) {}
 
-  // The alternatives are in VarType order.
-  std::variant<std::monostate, NullTag, std::int16_t, std::int32_t, float, double, std::u16string,
-               bool, ObjectRef, MissingTag, Variant*>
-      value_;
+  bool ownsResource() const noexcept {
+    return type_ == VarType::String || type_ == VarType::Object;
+  }
+  void release() noexcept {
+    if (ownsResource()) releaseResource();
+  }
+  void releaseResource() noexcept;
+  void copyResource(const Variant& other);
+  void moveResource(Variant&& other) noexcept;
+  [[noreturn]] static void mismatch();
+
+  std::int16_t toIntegerSlow() const;
+  std::int32_t toLongSlow() const;
+  float toSingleSlow() const;
+  double toDoubleSlow() const;
+  bool toBooleanSlow() const;
+
+  template <typename T>
+  T* slot() noexcept {
+    if constexpr (std::is_same_v<T, std::int16_t>) return &value_.integer;
+    if constexpr (std::is_same_v<T, std::int32_t>) return &value_.long_;
+    if constexpr (std::is_same_v<T, float>) return &value_.single;
+    if constexpr (std::is_same_v<T, double>) return &value_.double_;
+    if constexpr (std::is_same_v<T, std::u16string>) return &value_.string;
+    if constexpr (std::is_same_v<T, bool>) return &value_.boolean;
+    if constexpr (std::is_same_v<T, ObjectRef>) return &value_.object;
+    if constexpr (std::is_same_v<T, Variant*>) return &value_.reference;
+  }
+
+  union Value {
+    Value() noexcept : bits(0) {}
+    ~Value() {}
+    std::uint64_t bits;  // every alternative without a resource fits in these
+    std::int16_t integer;
+    std::int32_t long_;
+    float single;
+    double double_;
+    bool boolean;
+    Variant* reference;
+    std::u16string string;
+    ObjectRef object;
+  };
+  VarType type_ = VarType::Empty;
+  Value value_;
 };
 
 }  // namespace halvorin::runtime
