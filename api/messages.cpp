@@ -191,8 +191,14 @@ Error explain(const runtime::Error& error, const CallContext& context) {
           "and 268435456 in all): lower the scale, the resolution or the bar height";
     }
   } else if (number == static_cast<std::int32_t>(runtime::RuntimeError::InvalidPropertyValue)) {
+    // The caption font's 8 points and the barcode font's 20 at the resolution, in pixels.
+    const double em = (symbology == Symbology::PDF417 ? 20.0 : 8.0) * context.dpi / 72.0;
     if (context.barHeightPixels < 0) {
       detail = "the bar height must not be negative";
+    } else if (em < 2) {
+      detail = "the resolution is too low for the font: at " +
+               std::to_string(static_cast<long long>(context.dpi)) +
+               " dpi its characters are less than two pixels high";
     } else if (symbology == Symbology::PDF417 && !picturebox::fontFamilyAvailable(u"Code PDF417")) {
       detail =
           "the barcode font \"Code PDF417\" is not installed (it comes with Halvorin, in "

@@ -44,6 +44,7 @@ struct CallContext {
   double barHeightPixels;  // as the library computes it
   bool caption;
   int scale;
+  double dpi;
 };
 Error explain(const runtime::Error& error, const CallContext& context);
 

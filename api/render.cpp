@@ -151,7 +151,7 @@ Image render(Symbology symbology, std::u16string text, const Options& options, c
   }
   // The method takes its text by reference: it gets a copy of its own.
   call.text = text;
-  const CallContext context{symbology, text, barPixels, options.caption, scale};
+  const CallContext context{symbology, text, barPixels, options.caption, scale, options.dpi};
 
   std::shared_ptr<picturebox::Picture> drawn;
   {
