@@ -14,13 +14,18 @@ Picture::Picture(int width, int height, std::vector<std::uint32_t> pixels)
 
 Picture::Picture(int width, int height, std::vector<std::uint32_t> pixels, PictureGeometry geometry,
                  std::shared_ptr<const VectorDrawing> vectors)
+    : Picture(width, height, std::make_shared<const std::vector<std::uint32_t>>(std::move(pixels)),
+              geometry, std::move(vectors)) {}
+
+Picture::Picture(int width, int height, std::shared_ptr<const std::vector<std::uint32_t>> pixels,
+                 PictureGeometry geometry, std::shared_ptr<const VectorDrawing> vectors)
     : width_(width),
       height_(height),
       pixels_(std::move(pixels)),
       geometry_(geometry),
       vectors_(std::move(vectors)) {
-  if (width < 0 || height < 0 ||
-      pixels_.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height) ||
+  if (!pixels_ || width < 0 || height < 0 ||
+      pixels_->size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height) ||
       geometry.scale < 1 || geometry.surfaceWidth < 0 || geometry.surfaceHeight < 0) {
     runtime::raise(runtime::RuntimeError::InvalidProcedureCall);
   }
@@ -41,13 +46,9 @@ Picture::Picture(Picture&& other)
     : runtime::DispatchObject(),
       width_(other.width_),
       height_(other.height_),
-      pixels_(std::move(other.pixels_)),
+      pixels_(other.pixels_),
       geometry_(other.geometry_),
       vectors_(std::move(other.vectors_)) {
-  other.width_ = 0;
-  other.height_ = 0;
-  other.geometry_.surfaceWidth = 0;
-  other.geometry_.surfaceHeight = 0;
   addMembers();
 }
 
@@ -60,8 +61,8 @@ std::uint32_t Picture::pixel(int x, int y) const {
   if (x < 0 || y < 0 || x >= width_ || y >= height_) {
     runtime::raise(runtime::RuntimeError::SubscriptOutOfRange);
   }
-  return pixels_[static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) +
-                 static_cast<std::size_t>(x)];
+  return (*pixels_)[static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) +
+                    static_cast<std::size_t>(x)];
 }
 
 }  // namespace halvorin::picturebox

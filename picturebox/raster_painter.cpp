@@ -98,6 +98,12 @@ void RasterPainter::resize(int width, int height, std::uint32_t fill) {
 
 void RasterPainter::repaint(std::uint32_t background, const Picture* picture) {
   background_ = background;
+  // A picture of the raster as it still is covers all of it: repainting changes nothing. (The
+  // bar-drawn methods end so: Picture = Image.)
+  if (picture && picture->sharedPixels() == raster_.share() &&
+      picture->geometry().originX == originX_ && picture->geometry().originY == originY_) {
+    return;
+  }
   raster_.fill(background);
   if (!picture) return;
   raster_.copyIn(picture->pixels().data(), picture->width(), picture->height(),
@@ -144,6 +150,7 @@ void RasterPainter::text(const TextRun& run) {
     }
     if (any) growToHold(left, top, right, bottom);
   }
+  raster_.detach();
   const std::int64_t originX = originX_;
   const std::int64_t deviceBaseline = originY_ + run.baseline * scale;
   for (const GlyphPlacement& g : run.glyphs) {
@@ -179,7 +186,7 @@ std::shared_ptr<Picture> RasterPainter::picture(
     std::shared_ptr<const VectorDrawing> vectors) const {
   const PictureGeometry geometry{scale_, static_cast<int>(originX_), static_cast<int>(originY_),
                                  surfaceWidth_, surfaceHeight_};
-  return std::make_shared<Picture>(raster_.width(), raster_.height(), raster_.pixels(), geometry,
+  return std::make_shared<Picture>(raster_.width(), raster_.height(), raster_.share(), geometry,
                                    std::move(vectors));
 }
 

@@ -145,6 +145,29 @@ TEST(Overflow, ThePictureOfTheDrawingKeepsWhatWasBeyondTheEdges) {
   EXPECT_EQ(after->geometry().originX, before->geometry().originX);
 }
 
+// Pictures share the box's pixels until the box next changes them: a picture never changes.
+TEST(DevicePixels, APictureOfTheBoxStaysAsItWasTaken) {
+  for (int scale : {1, 2}) {
+    Box box(PictureBoxOptions{.scale = scale});
+    box.sizePixels(20, 12);
+    box.line(2, 1, 2, 10);
+    const auto before = box.box().snapshot();
+    const std::vector<std::uint32_t> pixels = before->pixels();
+    const auto image = box.get(u"Image").toObject();
+    box.line(5, 1, 5, 10);
+    box.printAt(7, 1, u"x");
+    box.put(u"BackColor", std::int32_t{0x00FF00});
+    EXPECT_EQ(before->pixels(), pixels);
+    EXPECT_EQ(std::dynamic_pointer_cast<Picture>(image)->pixels(), pixels);
+    // Laid back over the box, the picture restores what it holds.
+    box.putRef(u"Picture", image);
+    box.call(u"Cls");
+    const auto restored = box.box().snapshot();
+    for (int y = 0; y < 12 * scale; ++y)
+      for (int x = 0; x < 20 * scale; ++x) ASSERT_EQ(restored->pixel(x, y), before->pixel(x, y));
+  }
+}
+
 TEST(Framing, CutsAndWidensAroundTheSurface) {
   Box box(PictureBoxOptions{.scale = 2});
   box.sizePixels(4, 3);

@@ -34,6 +34,9 @@ class Picture : public runtime::DispatchObject {
   // vectors. A scale below 1 or a surface size below 0 raises 5.
   Picture(int width, int height, std::vector<std::uint32_t> pixels, PictureGeometry geometry,
           std::shared_ptr<const VectorDrawing> vectors = {});
+  // The same over pixels shared with their maker (they are never changed again).
+  Picture(int width, int height, std::shared_ptr<const std::vector<std::uint32_t>> pixels,
+          PictureGeometry geometry, std::shared_ptr<const VectorDrawing> vectors = {});
   // A copy answers its own late-bound calls; an immutable picture is never assigned to.
   Picture(const Picture& other);
   Picture(Picture&& other);
@@ -43,7 +46,10 @@ class Picture : public runtime::DispatchObject {
   int height() const noexcept { return height_; }
   // A position outside the bitmap raises 9.
   std::uint32_t pixel(int x, int y) const;
-  const std::vector<std::uint32_t>& pixels() const noexcept { return pixels_; }
+  const std::vector<std::uint32_t>& pixels() const noexcept { return *pixels_; }
+  const std::shared_ptr<const std::vector<std::uint32_t>>& sharedPixels() const noexcept {
+    return pixels_;
+  }
   const PictureGeometry& geometry() const noexcept { return geometry_; }
   // The drawing as vectors, or null for a picture that has only pixels.
   const std::shared_ptr<const VectorDrawing>& vectors() const noexcept { return vectors_; }
@@ -53,7 +59,7 @@ class Picture : public runtime::DispatchObject {
 
   int width_;
   int height_;
-  std::vector<std::uint32_t> pixels_;
+  std::shared_ptr<const std::vector<std::uint32_t>> pixels_;
   PictureGeometry geometry_;
   std::shared_ptr<const VectorDrawing> vectors_;
 };
