@@ -64,6 +64,42 @@ void copyBitmap(const FT_Bitmap& bitmap, Glyph& glyph) {
   }
 }
 
+// Runs of identical rows and the inked spans of each.
+void findRuns(Glyph& glyph) {
+  const auto rowBits = [&](int row) {
+    return glyph.bits.data() + static_cast<std::ptrdiff_t>(row) * glyph.pitch;
+  };
+  for (int row = 0; row < glyph.rows; ++row) {
+    if (row > 0 && !glyph.runs.empty() &&
+        std::equal(rowBits(row), rowBits(row) + glyph.pitch, rowBits(row - 1)) &&
+        glyph.runs.back().row + glyph.runs.back().count == row) {
+      ++glyph.runs.back().count;
+      continue;
+    }
+    const int firstSpan = static_cast<int>(glyph.spans.size());
+    for (int column = 0; column < glyph.width;) {
+      if (!glyph.inked(row, column)) {
+        ++column;
+        continue;
+      }
+      const int begin = column;
+      while (column < glyph.width && glyph.inked(row, column)) ++column;
+      glyph.spans.push_back({begin, column});
+    }
+    const int spanCount = static_cast<int>(glyph.spans.size()) - firstSpan;
+    if (spanCount > 0) {
+      glyph.runs.push_back({row, 1, firstSpan, spanCount});
+    } else if (!glyph.runs.empty() && glyph.runs.back().spanCount == 0 &&
+               glyph.runs.back().row + glyph.runs.back().count == row) {
+      ++glyph.runs.back().count;
+    } else {
+      glyph.runs.push_back({row, 1, firstSpan, 0});
+    }
+  }
+  // Blank runs paint nothing.
+  std::erase_if(glyph.runs, [](const Glyph::RowRun& r) { return r.spanCount == 0; });
+}
+
 // Writes an outline as SVG path data, in font units, y up.
 class PathWriter {
  public:
@@ -111,7 +147,7 @@ class PathWriter {
 
 SizedFont::~SizedFont() { FT_Done_Face(asFace(face_)); }
 
-const Glyph& SizedFont::glyph(char32_t character) {
+const Glyph& SizedFont::render(char32_t character) {
   if (const auto it = glyphs_.find(character); it != glyphs_.end()) return it->second;
   FT_Face face = asFace(face_);
   Glyph glyph;
@@ -125,14 +161,23 @@ const Glyph& SizedFont::glyph(char32_t character) {
     glyph.left = slot->bitmap_left;
     glyph.top = slot->bitmap_top;
     copyBitmap(slot->bitmap, glyph);
+    findRuns(glyph);
   }
-  const std::size_t bytes = glyph.bits.size() + sizeof(Glyph);
+  const std::size_t bytes = glyph.bits.size() + sizeof(Glyph) +
+                            glyph.runs.size() * sizeof(Glyph::RowRun) +
+                            glyph.spans.size() * sizeof(ColumnSpan);
   if (cachedBytes_ + bytes > kMaxGlyphBytes) {
     uncached_ = std::move(glyph);
     return uncached_;
   }
   cachedBytes_ += bytes;
-  return glyphs_.emplace(character, std::move(glyph)).first->second;
+  const Glyph& kept = glyphs_.emplace(character, std::move(glyph)).first->second;
+  constexpr char32_t kLatin = 256;
+  if (character < kLatin) {
+    if (latin_.empty()) latin_.assign(kLatin, nullptr);
+    latin_[character] = &kept;  // the map's nodes stay where they are
+  }
+  return kept;
 }
 
 FontEngine& FontEngine::thisThread() {

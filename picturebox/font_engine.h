@@ -13,6 +13,7 @@
 
 #include "halvorin/picturebox/vector_drawing.h"
 #include "picturebox/font_catalog.h"
+#include "picturebox/pixel_rows.h"
 
 namespace halvorin::picturebox {
 
@@ -25,6 +26,17 @@ struct Glyph {
   int rows = 0;
   int pitch = 0;
   std::vector<std::uint8_t> bits;
+  // The bitmap as runs of identical rows, each with its inked columns as spans, made once when
+  // the glyph is rendered: painting fills whole spans, once per run. (A barcode font's glyph is
+  // one run of a few bars.)
+  struct RowRun {
+    int row;
+    int count;
+    int firstSpan;
+    int spanCount;
+  };
+  std::vector<RowRun> runs;
+  std::vector<ColumnSpan> spans;
 
   bool inked(int row, int column) const {
     return (bits[static_cast<std::size_t>(row * pitch + column / 8)] & (0x80u >> (column % 8))) !=
@@ -45,14 +57,21 @@ class SizedFont {
   int lineHeight() const noexcept { return lineHeight_; }
   // Rendered without anti-aliasing; a character the face lacks gives its missing glyph. The
   // reference stays valid until the next call (glyphs past the cache's budget are not kept).
-  const Glyph& glyph(char32_t character);
+  const Glyph& glyph(char32_t character) {
+    if (character < latin_.size() && latin_[character]) return *latin_[character];
+    return render(character);
+  }
   std::size_t cachedBytes() const noexcept { return cachedBytes_; }
 
  private:
+  const Glyph& render(char32_t character);
+
   void* face_;  // FT_Face, kept out of this header
   int ascender_;
   int lineHeight_;
   std::unordered_map<char32_t, Glyph> glyphs_;
+  // The glyphs of the first 256 characters, found without hashing (null: not cached yet).
+  std::vector<const Glyph*> latin_;
   std::size_t cachedBytes_ = 0;
   Glyph uncached_;
 };

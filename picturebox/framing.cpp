@@ -4,6 +4,8 @@
 
 #include "halvorin/picturebox/picture_box.h"
 #include "halvorin/runtime/error.h"
+#include "picturebox/pixel_rows.h"
+#include "picturebox/raster.h"
 
 namespace halvorin::picturebox {
 namespace {
@@ -29,11 +31,11 @@ SurfaceRect pictureRect(const Picture& picture) {
 
 std::optional<SurfaceRect> inkBounds(const Picture& picture, std::uint32_t background) {
   const int w = picture.width();
-  const int h = picture.height();
-  const auto& pixels = picture.pixels();
-  int left = w, right = -1, top = h, bottom = -1;
-  for (int y = 0; y < h; ++y) {
-    const std::uint32_t* row = pixels.data() + static_cast<std::size_t>(y) * w;
+  const PictureRows& rows = picture.rows();
+  int left = w, right = -1, top = picture.height(), bottom = -1;
+  // Each band's row is looked at once.
+  for (std::size_t i = 0; i < rows.bands().size(); ++i) {
+    const std::uint32_t* row = rows.bands()[i].row.data();
     int first = 0;
     while (first < w && row[first] == background) ++first;
     if (first == w) continue;
@@ -41,8 +43,8 @@ std::optional<SurfaceRect> inkBounds(const Picture& picture, std::uint32_t backg
     while (row[last] == background) --last;
     left = std::min(left, first);
     right = std::max(right, last);
-    top = std::min(top, y);
-    bottom = y;
+    top = std::min(top, rows.bands()[i].top);
+    bottom = rows.bottomOf(i) - 1;
   }
   if (right < 0) return std::nullopt;
   const PictureGeometry& g = picture.geometry();
@@ -61,24 +63,15 @@ Picture framedPicture(const Picture& picture, const SurfaceRect& frame, std::uin
       width * height > kMaxPixels) {
     runtime::raise(runtime::RuntimeError::InvalidProcedureCall);
   }
-  std::vector<std::uint32_t> pixels(static_cast<std::size_t>(width * height), fill);
   // The device pixel of the picture at the frame's top left corner.
   const std::int64_t fromX = g.originX + frame.left * scale;
   const std::int64_t fromY = g.originY + frame.top * scale;
-  const std::int64_t firstColumn = std::max<std::int64_t>(0, -fromX);
-  const std::int64_t lastColumn = std::min<std::int64_t>(width, picture.width() - fromX);
-  for (std::int64_t y = std::max<std::int64_t>(0, -fromY);
-       y < std::min<std::int64_t>(height, picture.height() - fromY); ++y) {
-    if (firstColumn >= lastColumn) break;
-    const std::uint32_t* source = picture.pixels().data() + (fromY + y) * picture.width() + fromX;
-    std::copy(source + firstColumn, source + lastColumn,
-              pixels.begin() + static_cast<std::ptrdiff_t>(y * width + firstColumn));
-  }
+  Raster framed(static_cast<int>(width), static_cast<int>(height), fill);
+  framed.copyIn(picture.rows(), -fromX, -fromY);
   PictureGeometry geometry = g;
   geometry.originX = static_cast<int>(-frame.left * scale);
   geometry.originY = static_cast<int>(-frame.top * scale);
-  return Picture(static_cast<int>(width), static_cast<int>(height), std::move(pixels), geometry,
-                 picture.vectors());
+  return Picture(framed.rows(), geometry, picture.vectors());
 }
 
 }  // namespace halvorin::picturebox

@@ -19,10 +19,6 @@ struct Point {
   double y;
 };
 
-// Rounds to the nearest integer, halves to even. Every double beyond 2^52 is an integer already,
-// so the result is exact at any magnitude.
-double roundPixel(double v) { return std::nearbyint(v); }
-
 std::int64_t floorDiv(std::int64_t n, std::int64_t d) {  // d > 0
   std::int64_t q = n / d;
   if (n % d != 0 && n < 0) --q;
@@ -115,7 +111,13 @@ void drawLine(LineTarget& target, double x1, double y1, double x2, double y2) {
   Point a{roundPixel(x1), roundPixel(y1)};
   Point b{roundPixel(x2), roundPixel(y2)};
   // Lines along an axis are exact at any distance, and they are what barcodes are made of.
-  if (a.x == b.x) return drawSpan(target, a.x, a.y, b.y, true);
+  if (a.x == b.x) {
+    std::int64_t column = 0, top = 0, bottom = 0;
+    if (verticalRun(a.x, a.y, b.y, target.width(), target.height(), column, top, bottom)) {
+      target.span(true, column, top, bottom - 1);
+    }
+    return;
+  }
   if (a.y == b.y) return drawSpan(target, a.y, a.x, b.x, false);
   const auto inRange = [](const Point& p) {
     return std::fabs(p.x) <= kExactRange && std::fabs(p.y) <= kExactRange;

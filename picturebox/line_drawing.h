@@ -3,9 +3,39 @@
 // device pixels), a vector drawing turns runs of them into rectangles.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
+#include <utility>
 
 namespace halvorin::picturebox {
+
+// Rounds to the nearest integer, halves to even (in the default rounding mode, as nearbyint
+// does). Adding and taking away 1.5 * 2^52 leaves the integer part alone on the unit grid of
+// doubles near 2^52, which rounds: no library call for the coordinates of every module.
+inline double roundPixel(double v) {
+  constexpr double kShift = 6755399441055744.0;  // 1.5 * 2^52
+  constexpr double kExact = 2251799813685248.0;  // 2^51: below it the shift is exact
+  if (std::fabs(v) < kExact) return (v + kShift) - kShift;
+  return std::nearbyint(v);  // integers already, or not finite
+}
+
+// The rows a line from (x, y1) to (x, y2) covers on a grid of width x height pixels, clipped:
+// the same pixels drawLine paints for it. False when none is left. The coordinates are finite.
+inline bool verticalRun(double x, double y1, double y2, std::int64_t width, std::int64_t height,
+                        std::int64_t& column, std::int64_t& top, std::int64_t& bottom) {
+  const double fixed = roundPixel(x);
+  if (!(fixed >= 0 && fixed < static_cast<double>(width))) return false;
+  double from = roundPixel(y1);
+  double to = roundPixel(y2);
+  if (from > to) std::swap(from, to);
+  from = from > 0 ? from : 0.0;
+  to = to < static_cast<double>(height - 1) ? to : static_cast<double>(height - 1);
+  if (from > to) return false;
+  column = static_cast<std::int64_t>(fixed);
+  top = static_cast<std::int64_t>(from);
+  bottom = static_cast<std::int64_t>(to) + 1;
+  return true;
+}
 
 // A grid of width x height pixels that a line is drawn on; drawLine only passes pixels inside it.
 class LineTarget {

@@ -1,11 +1,35 @@
 #include "halvorin/picturebox/picture.h"
 
+#include <utility>
+
 #include "halvorin/runtime/error.h"
+#include "picturebox/pixel_rows.h"
 
 namespace halvorin::picturebox {
 namespace {
 
 enum : runtime::DispId { kWidth = 1, kHeight = 2 };
+
+void checkGeometry(int width, int height, const PictureGeometry& geometry) {
+  if (width < 0 || height < 0 || geometry.scale < 1 || geometry.surfaceWidth < 0 ||
+      geometry.surfaceHeight < 0) {
+    runtime::raise(runtime::RuntimeError::InvalidProcedureCall);
+  }
+}
+
+std::shared_ptr<const PictureRows> rowsOf(int width, int height,
+                                          std::vector<std::uint32_t> pixels) {
+  if (width < 0 || height < 0 ||
+      pixels.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height)) {
+    runtime::raise(runtime::RuntimeError::InvalidProcedureCall);
+  }
+  return std::make_shared<const PictureRows>(width, height, std::move(pixels));
+}
+
+const std::shared_ptr<const PictureRows>& noRows() {
+  static const auto none = std::make_shared<const PictureRows>(0, 0, std::vector<Band>{});
+  return none;
+}
 
 }  // namespace
 
@@ -14,55 +38,56 @@ Picture::Picture(int width, int height, std::vector<std::uint32_t> pixels)
 
 Picture::Picture(int width, int height, std::vector<std::uint32_t> pixels, PictureGeometry geometry,
                  std::shared_ptr<const VectorDrawing> vectors)
-    : Picture(width, height, std::make_shared<const std::vector<std::uint32_t>>(std::move(pixels)),
-              geometry, std::move(vectors)) {}
+    : Picture(rowsOf(width, height, std::move(pixels)), geometry, std::move(vectors)) {}
 
-Picture::Picture(int width, int height, std::shared_ptr<const std::vector<std::uint32_t>> pixels,
-                 PictureGeometry geometry, std::shared_ptr<const VectorDrawing> vectors)
-    : width_(width),
-      height_(height),
-      pixels_(std::move(pixels)),
+Picture::Picture(std::shared_ptr<const PictureRows> rows, PictureGeometry geometry,
+                 std::shared_ptr<const VectorDrawing> vectors)
+    : width_(rows->width()),
+      height_(rows->height()),
+      rows_(std::move(rows)),
       geometry_(geometry),
       vectors_(std::move(vectors)) {
-  if (!pixels_ || width < 0 || height < 0 ||
-      pixels_->size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height) ||
-      geometry.scale < 1 || geometry.surfaceWidth < 0 || geometry.surfaceHeight < 0) {
-    runtime::raise(runtime::RuntimeError::InvalidProcedureCall);
-  }
-  addMembers();
+  checkGeometry(width_, height_, geometry_);
 }
 
-Picture::Picture(const Picture& other)
-    : runtime::DispatchObject(),
+Picture::Picture(Picture&& other) noexcept
+    : runtime::Dispatch(),
       width_(other.width_),
       height_(other.height_),
-      pixels_(other.pixels_),
-      geometry_(other.geometry_),
-      vectors_(other.vectors_) {
-  addMembers();
-}
-
-Picture::Picture(Picture&& other)
-    : runtime::DispatchObject(),
-      width_(other.width_),
-      height_(other.height_),
-      pixels_(other.pixels_),
+      rows_(std::exchange(other.rows_, noRows())),
       geometry_(other.geometry_),
       vectors_(std::move(other.vectors_)) {
-  addMembers();
+  other.width_ = 0;
+  other.height_ = 0;
+  other.geometry_.surfaceWidth = 0;
+  other.geometry_.surfaceHeight = 0;
 }
 
-void Picture::addMembers() {
-  addProperty(u"Width", kWidth, [this] { return runtime::Variant(std::int32_t{width_}); });
-  addProperty(u"Height", kHeight, [this] { return runtime::Variant(std::int32_t{height_}); });
+Picture::~Picture() = default;
+
+runtime::DispId Picture::memberId(std::u16string_view name) {
+  if (runtime::sameMemberName(name, u"Width")) return kWidth;
+  if (runtime::sameMemberName(name, u"Height")) return kHeight;
+  runtime::raise(runtime::RuntimeError::NoSuchMember);
+}
+
+runtime::Variant Picture::invoke(runtime::DispId id, runtime::Invoke kind,
+                                 std::span<runtime::Variant> args) {
+  if ((id != kWidth && id != kHeight) ||
+      (kind != runtime::Invoke::Get && kind != runtime::Invoke::Call)) {
+    runtime::raise(runtime::RuntimeError::NoSuchMember);
+  }
+  if (!args.empty()) runtime::raise(runtime::RuntimeError::WrongNumberOfArguments);
+  return runtime::Variant(std::int32_t{id == kWidth ? width_ : height_});
 }
 
 std::uint32_t Picture::pixel(int x, int y) const {
   if (x < 0 || y < 0 || x >= width_ || y >= height_) {
     runtime::raise(runtime::RuntimeError::SubscriptOutOfRange);
   }
-  return (*pixels_)[static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) +
-                    static_cast<std::size_t>(x)];
+  return rows_->row(y)[x];
 }
+
+const std::vector<std::uint32_t>& Picture::pixels() const { return rows_->pixels(); }
 
 }  // namespace halvorin::picturebox

@@ -1,25 +1,70 @@
 #include "picturebox/raster.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace halvorin::picturebox {
 
-Raster::Raster(int width, int height, std::uint32_t fill)
-    : width_(width),
-      height_(height),
-      pixels_(std::make_shared<std::vector<std::uint32_t>>(
-          static_cast<std::size_t>(width) * static_cast<std::size_t>(height), fill)) {}
+Raster::Raster(int width, int height, std::uint32_t fill) : width_(width), height_(height) {
+  if (width > 0 && height > 0) bands_.push_back({0, SharedRow::filled(width, fill)});
+}
 
-void Raster::detach() {
-  if (pixels_.use_count() > 1) pixels_ = std::make_shared<std::vector<std::uint32_t>>(*pixels_);
+std::size_t Raster::bandAt(int y) const noexcept {
+  // Drawing tends to stay in one band, or move to the next.
+  for (std::size_t i = hint_; i < std::min(hint_ + 2, bands_.size()); ++i) {
+    if (bands_[i].top <= y && y < bottomOf(i)) return hint_ = i;
+  }
+  const auto after = std::upper_bound(bands_.begin(), bands_.end(), y,
+                                      [](int value, const Band& b) { return value < b.top; });
+  return hint_ = static_cast<std::size_t>(after - bands_.begin()) - 1;
+}
+
+std::size_t Raster::splitAt(int y) {
+  if (y >= height_) return bands_.size();
+  const std::size_t i = bandAt(y);
+  if (bands_[i].top == y) return i;
+  if (bands_.size() >= kMostBands) {
+    bandPerRow();
+    return hint_ = static_cast<std::size_t>(y);
+  }
+  bands_.insert(bands_.begin() + static_cast<std::ptrdiff_t>(i) + 1, Band{y, bands_[i].row});
+  return hint_ = i + 1;
+}
+
+std::pair<std::size_t, std::size_t> Raster::splitRange(int top, int bottom) {
+  std::size_t first = splitAt(top);
+  const std::size_t last = splitAt(bottom);
+  // The second split may have turned the raster into one band per row.
+  if (bands_[first].top != top) first = static_cast<std::size_t>(top);
+  return {first, last};
+}
+
+void Raster::bandPerRow() {
+  std::vector<Band> rows;
+  rows.reserve(static_cast<std::size_t>(height_));
+  for (std::size_t i = 0; i < bands_.size(); ++i) {
+    for (int y = bands_[i].top; y < bottomOf(i); ++y) rows.push_back({y, bands_[i].row});
+  }
+  bands_ = std::move(rows);
+}
+
+std::uint32_t* Raster::writable(std::size_t band) {
+  SharedRow& row = bands_[band].row;
+  if (!row.unique()) row = SharedRow::copyOf(row.data(), width_);
+  return row.data();
 }
 
 void Raster::fill(std::uint32_t pixel) {
-  if (pixels_.use_count() > 1) {
-    pixels_ = std::make_shared<std::vector<std::uint32_t>>(pixels_->size(), pixel);
-    return;
+  if (bands_.empty()) return;
+  // The first band's row is kept when it is ours alone: a raster cleared again and again for
+  // labels of one size allocates nothing.
+  bands_.erase(bands_.begin() + 1, bands_.end());
+  hint_ = 0;
+  if (bands_[0].row.unique()) {
+    std::fill_n(bands_[0].row.data(), width_, pixel);
+  } else {
+    bands_[0].row = SharedRow::filled(width_, pixel);
   }
-  std::fill(pixels_->begin(), pixels_->end(), pixel);
 }
 
 void Raster::fillRect(std::int64_t left, std::int64_t top, std::int64_t right, std::int64_t bottom,
@@ -29,27 +74,87 @@ void Raster::fillRect(std::int64_t left, std::int64_t top, std::int64_t right, s
   right = std::min<std::int64_t>(right, width_);
   bottom = std::min<std::int64_t>(bottom, height_);
   if (left >= right || top >= bottom) return;
-  detach();
-  for (std::int64_t y = top; y < bottom; ++y) {
-    const auto row = pixels_->begin() + static_cast<std::ptrdiff_t>(y * width_);
-    std::fill(row + left, row + right, pixel);
+  const auto [first, last] = splitRange(static_cast<int>(top), static_cast<int>(bottom));
+  for (std::size_t i = first; i < last; ++i) {
+    std::uint32_t* row = writable(i);
+    if (right - left == 1) {
+      row[left] = pixel;  // a module of a barcode: most writes are one pixel
+    } else {
+      std::fill(row + left, row + right, pixel);
+    }
   }
 }
 
-void Raster::copyIn(const std::uint32_t* source, int width, int height, std::int64_t x,
-                    std::int64_t y) {
-  const std::int64_t firstColumn = std::max<std::int64_t>(0, -x);
-  const std::int64_t lastColumn = std::min<std::int64_t>(width, width_ - x);
-  const std::int64_t firstRow = std::max<std::int64_t>(0, -y);
-  const std::int64_t lastRow = std::min<std::int64_t>(height, height_ - y);
-  if (firstColumn >= lastColumn || firstRow >= lastRow) return;
-  // A source in the shared buffer stays valid: detaching leaves it with its other owner.
-  detach();
-  for (std::int64_t row = firstRow; row < lastRow; ++row) {
-    const std::uint32_t* from = source + row * width;
-    std::copy(from + firstColumn, from + lastColumn,
-              pixels_->begin() + static_cast<std::ptrdiff_t>((y + row) * width_ + x + firstColumn));
+void Raster::fillSpans(std::int64_t top, std::int64_t bottom, std::int64_t left, std::int64_t scale,
+                       std::span<const ColumnSpan> spans, std::uint32_t pixel) {
+  top = std::max<std::int64_t>(top, 0);
+  bottom = std::min<std::int64_t>(bottom, height_);
+  if (top >= bottom || spans.empty()) return;
+  const std::int64_t from = std::max<std::int64_t>(left + spans.front().begin * scale, 0);
+  const std::int64_t to = std::min<std::int64_t>(left + spans.back().end * scale, width_);
+  if (from >= to) return;
+  const auto [first, last] = splitRange(static_cast<int>(top), static_cast<int>(bottom));
+  for (std::size_t i = first; i < last; ++i) {
+    std::uint32_t* row = writable(i);
+    for (const ColumnSpan& s : spans) {
+      const std::int64_t l = std::max<std::int64_t>(left + s.begin * scale, 0);
+      const std::int64_t r = std::min<std::int64_t>(left + s.end * scale, width_);
+      if (l < r) std::fill(row + l, row + r, pixel);
+    }
   }
+}
+
+void Raster::copyBands(const std::vector<Band>& bands, int sourceWidth, int sourceHeight,
+                       const CopyArea& area) {
+  // Clipped to the source, then to this raster.
+  std::int64_t left = std::max<std::int64_t>(area.left, 0);
+  std::int64_t top = std::max<std::int64_t>(area.top, 0);
+  std::int64_t right = std::min<std::int64_t>(area.left + area.width, sourceWidth);
+  std::int64_t bottom = std::min<std::int64_t>(area.top + area.height, sourceHeight);
+  const std::int64_t dx = area.x - area.left;  // source column + dx = column here
+  const std::int64_t dy = area.y - area.top;
+  left = std::max<std::int64_t>(left, -dx);
+  top = std::max<std::int64_t>(top, -dy);
+  right = std::min<std::int64_t>(right, width_ - dx);
+  bottom = std::min<std::int64_t>(bottom, height_ - dy);
+  if (left >= right || top >= bottom) return;
+  // Rows that are whole rows here and there are shared.
+  const bool wholeRows = left == 0 && right == sourceWidth && dx == 0 && sourceWidth == width_;
+  const auto bytes = static_cast<std::size_t>(right - left) * 4;
+  for (std::size_t b = 0; b < bands.size(); ++b) {
+    const std::int64_t bandBottom = b + 1 < bands.size() ? bands[b + 1].top : sourceHeight;
+    const std::int64_t from = std::max<std::int64_t>(bands[b].top, top);
+    const std::int64_t to = std::min<std::int64_t>(bandBottom, bottom);
+    if (from >= to) continue;
+    const auto [first, last] = splitRange(static_cast<int>(from + dy), static_cast<int>(to + dy));
+    if (wholeRows) {
+      bands_[first].row = bands[b].row;
+      bands_.erase(bands_.begin() + static_cast<std::ptrdiff_t>(first) + 1,
+                   bands_.begin() + static_cast<std::ptrdiff_t>(last));
+      hint_ = first;
+      continue;
+    }
+    for (std::size_t i = first; i < last; ++i) {
+      std::memcpy(writable(i) + left + dx, bands[b].row.data() + left, bytes);
+    }
+  }
+}
+
+void Raster::copyIn(const PictureRows& source, std::int64_t x, std::int64_t y) {
+  copyBands(source.bands(), source.width(), source.height(),
+            {0, 0, source.width(), source.height(), x, y});
+}
+
+void Raster::copyIn(const Raster& source, const CopyArea& area) {
+  copyBands(source.bands_, source.width_, source.height_, area);
+}
+
+std::shared_ptr<const PictureRows> Raster::rows() const {
+  return std::make_shared<const PictureRows>(width_, height_, bands_);
+}
+
+std::uint32_t Raster::pixel(std::int64_t x, std::int64_t y) const noexcept {
+  return bands_[bandAt(static_cast<int>(y))].row.data()[x];
 }
 
 }  // namespace halvorin::picturebox

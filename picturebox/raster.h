@@ -1,53 +1,88 @@
-// A buffer of 0xRRGGBB pixels, row-major. Every write is clipped. The buffer can be shared with
-// pictures (share()): the raster copies it before it next changes it, so a picture taken of it
-// never changes.
+// A raster of 0xRRGGBB pixels, kept as bands of identical rows (pixel_rows.h): every write is
+// clipped, splits the bands it starts and ends in, and writes each band's row once. A band's row
+// shared with a picture is copied before it is written, so pictures never change.
 #pragma once
 
 #include <cstdint>
 #include <memory>
+#include <span>
+#include <utility>
 #include <vector>
 
-#include "halvorin/picturebox/picture.h"
+#include "picturebox/pixel_rows.h"
 
 namespace halvorin::picturebox {
 
+// Which pixels of a source a copy takes, and where they go.
+struct CopyArea {
+  std::int64_t left;  // the source's pixels left <= x < left + width, top <= y < top + height
+  std::int64_t top;
+  std::int64_t width;
+  std::int64_t height;
+  std::int64_t x;  // where (left, top) goes
+  std::int64_t y;
+};
+
 class Raster {
  public:
-  Raster() : pixels_(std::make_shared<std::vector<std::uint32_t>>()) {}
+  Raster() = default;
   // Allocates first, so a failure (std::bad_alloc) leaves nothing half-made.
   Raster(int width, int height, std::uint32_t fill);
 
   int width() const noexcept { return width_; }
   int height() const noexcept { return height_; }
-  const std::vector<std::uint32_t>& pixels() const noexcept { return *pixels_; }
-  // The buffer, for a picture of the raster as it is now.
-  std::shared_ptr<const std::vector<std::uint32_t>> share() const noexcept { return pixels_; }
-  // Makes the buffer the raster's own before a write; set() expects it done.
-  void detach();
 
+  // The writes below may throw std::bad_alloc (a band's row is copied, a band added); the
+  // raster then holds what was written so far and stays consistent.
   void fill(std::uint32_t pixel);
   // Fills the pixels with left <= x < right and top <= y < bottom, clipped.
   void fillRect(std::int64_t left, std::int64_t top, std::int64_t right, std::int64_t bottom,
                 std::uint32_t pixel);
-  // Copies width x height pixels (rows `width` apart) with their top left corner at (x, y),
-  // clipped.
-  void copyIn(const std::uint32_t* source, int width, int height, std::int64_t x, std::int64_t y);
+  // In the rows top <= y < bottom, fills left + begin * scale <= x < left + end * scale for
+  // each span (in order, not overlapping), clipped.
+  void fillSpans(std::int64_t top, std::int64_t bottom, std::int64_t left, std::int64_t scale,
+                 std::span<const ColumnSpan> spans, std::uint32_t pixel);
+  // Copies the source's pixels with their top left corner at (x, y), clipped. Rows that cover
+  // whole rows of this raster are shared, not copied.
+  void copyIn(const PictureRows& source, std::int64_t x, std::int64_t y);
   void copyIn(const Raster& source, std::int64_t x, std::int64_t y) {
-    copyIn(source.pixels_->data(), source.width_, source.height_, x, y);
+    copyIn(source, {0, 0, source.width_, source.height_, x, y});
   }
+  // Copies an area of the source, clipped to both, sharing rows as above.
+  void copyIn(const Raster& source, const CopyArea& area);
+
+  // The rows as they are now, for a picture; they share this raster's rows.
+  std::shared_ptr<const PictureRows> rows() const;
 
   bool contains(std::int64_t x, std::int64_t y) const noexcept {
     return x >= 0 && y >= 0 && x < width_ && y < height_;
   }
-  // For a caller that has checked contains() and detached the buffer.
-  void set(std::int64_t x, std::int64_t y, std::uint32_t pixel) noexcept {
-    (*pixels_)[static_cast<std::size_t>(y * width_ + x)] = pixel;
-  }
+  // For a caller that has checked contains().
+  std::uint32_t pixel(std::int64_t x, std::int64_t y) const noexcept;
+  std::size_t bandCount() const noexcept { return bands_.size(); }
 
  private:
+  // Past this many bands a raster keeps one band per row: splitting a long list of bands near
+  // its front would cost more than the bands save.
+  static constexpr std::size_t kMostBands = 512;
+
+  int bottomOf(std::size_t i) const noexcept {
+    return i + 1 < bands_.size() ? bands_[i + 1].top : height_;
+  }
+  std::size_t bandAt(int y) const noexcept;
+  // The index of the band that starts at y (0 <= y <= height), splitting the one that holds it.
+  std::size_t splitAt(int y);
+  // The bands from the one starting at top to the one ending at bottom, split where needed.
+  std::pair<std::size_t, std::size_t> splitRange(int top, int bottom);
+  std::uint32_t* writable(std::size_t band);
+  void bandPerRow();
+  void copyBands(const std::vector<Band>& bands, int sourceWidth, int sourceHeight,
+                 const CopyArea& area);
+
   int width_ = 0;
   int height_ = 0;
-  std::shared_ptr<std::vector<std::uint32_t>> pixels_;
+  std::vector<Band> bands_;       // empty when the raster has no area
+  mutable std::size_t hint_ = 0;  // the band found last
 };
 
 }  // namespace halvorin::picturebox

@@ -53,27 +53,15 @@ class BlockTarget : public LineTarget {
   std::uint32_t pixel_;
 };
 
-// Paints a glyph's bitmap with each of its pixels a `block` x `block` square.
+// Paints a glyph with each of its pixels a `block` x `block` square: each run of identical rows
+// is one write of its spans.
 void paintGlyph(Raster& raster, const Glyph& glyph, std::int64_t left, std::int64_t top, int block,
                 std::uint32_t pixel) {
   const std::int64_t b = block;
-  // Only the rows and columns that fall on the raster are visited.
-  const std::int64_t firstRow = std::max<std::int64_t>(0, -top / b - 1);
-  const std::int64_t lastRow = std::min<std::int64_t>(glyph.rows, (raster.height() - top) / b + 1);
-  const std::int64_t firstColumn = std::max<std::int64_t>(0, -left / b - 1);
-  const std::int64_t lastColumn =
-      std::min<std::int64_t>(glyph.width, (raster.width() - left) / b + 1);
-  for (std::int64_t row = firstRow; row < lastRow; ++row) {
-    for (std::int64_t column = firstColumn; column < lastColumn; ++column) {
-      if (!glyph.inked(static_cast<int>(row), static_cast<int>(column))) continue;
-      const std::int64_t x = left + column * b;
-      const std::int64_t y = top + row * b;
-      if (b == 1) {
-        if (raster.contains(x, y)) raster.set(x, y, pixel);
-      } else {
-        raster.fillRect(x, y, x + b, y + b, pixel);
-      }
-    }
+  for (const Glyph::RowRun& run : glyph.runs) {
+    const std::span<const ColumnSpan> spans(glyph.spans.data() + run.firstSpan,
+                                            static_cast<std::size_t>(run.spanCount));
+    raster.fillSpans(top + run.row * b, top + (run.row + run.count) * b, left, b, spans, pixel);
   }
 }
 
@@ -81,14 +69,11 @@ void paintGlyph(Raster& raster, const Glyph& glyph, std::int64_t left, std::int6
 
 void RasterPainter::resize(int width, int height, std::uint32_t fill) {
   Raster resized(width * scale_, height * scale_, fill);  // may throw: nothing has changed yet
-  // The surface's drawing stays at the top left; what lay beyond its edges goes.
+  // The surface's drawing stays at the top left; what lay beyond its edges goes. Rows that keep
+  // their width are shared, not copied.
   const int keepWidth = std::min(width, surfaceWidth_) * scale_;
   const int keepHeight = std::min(height, surfaceHeight_) * scale_;
-  const auto& old = raster_.pixels();
-  for (int y = 0; y < keepHeight; ++y) {
-    const auto from = old.data() + (originY_ + y) * raster_.width() + originX_;
-    resized.copyIn(from, keepWidth, 1, 0, y);
-  }
+  resized.copyIn(raster_, {originX_, originY_, keepWidth, keepHeight, 0, 0});
   raster_ = std::move(resized);
   surfaceWidth_ = width;
   surfaceHeight_ = height;
@@ -98,19 +83,24 @@ void RasterPainter::resize(int width, int height, std::uint32_t fill) {
 
 void RasterPainter::repaint(std::uint32_t background, const Picture* picture) {
   background_ = background;
-  // A picture of the raster as it still is covers all of it: repainting changes nothing. (The
-  // bar-drawn methods end so: Picture = Image.)
-  if (picture && picture->sharedPixels() == raster_.share() &&
-      picture->geometry().originX == originX_ && picture->geometry().originY == originY_) {
-    return;
-  }
   raster_.fill(background);
   if (!picture) return;
-  raster_.copyIn(picture->pixels().data(), picture->width(), picture->height(),
-                 originX_ - picture->geometry().originX, originY_ - picture->geometry().originY);
+  // A picture of this raster as it is (the bar-drawn methods end with Picture = Image) lays its
+  // rows back without copying them.
+  raster_.copyIn(picture->rows(), originX_ - picture->geometry().originX,
+                 originY_ - picture->geometry().originY);
 }
 
 void RasterPainter::line(double x1, double y1, double x2, double y2, std::uint32_t pixel) {
+  const std::int64_t scale = scale_;
+  if (x1 == x2) {  // a module of a barcode, the line nearly every call draws
+    std::int64_t column = 0, top = 0, bottom = 0;
+    if (verticalRun(x1, y1, y2, surfaceWidth_, surfaceHeight_, column, top, bottom)) {
+      raster_.fillRect(originX_ + column * scale, originY_ + top * scale,
+                       originX_ + (column + 1) * scale, originY_ + bottom * scale, pixel);
+    }
+    return;
+  }
   BlockTarget target(raster_, surfaceWidth_, surfaceHeight_, originX_, originY_, scale_, pixel);
   drawLine(target, x1, y1, x2, y2);
 }
@@ -150,7 +140,6 @@ void RasterPainter::text(const TextRun& run) {
     }
     if (any) growToHold(left, top, right, bottom);
   }
-  raster_.detach();
   const std::int64_t originX = originX_;
   const std::int64_t deviceBaseline = originY_ + run.baseline * scale;
   for (const GlyphPlacement& g : run.glyphs) {
@@ -186,8 +175,7 @@ std::shared_ptr<Picture> RasterPainter::picture(
     std::shared_ptr<const VectorDrawing> vectors) const {
   const PictureGeometry geometry{scale_, static_cast<int>(originX_), static_cast<int>(originY_),
                                  surfaceWidth_, surfaceHeight_};
-  return std::make_shared<Picture>(raster_.width(), raster_.height(), raster_.share(), geometry,
-                                   std::move(vectors));
+  return std::make_shared<Picture>(raster_.rows(), geometry, std::move(vectors));
 }
 
 }  // namespace halvorin::picturebox

@@ -6,9 +6,13 @@
 #include <vector>
 
 #include "halvorin/picturebox/vector_drawing.h"
-#include "halvorin/runtime/dispatch_object.h"
+#include "halvorin/runtime/dispatch.h"
 
 namespace halvorin::picturebox {
+
+// A picture's pixels as bands of identical rows, shared with the raster they were drawn on
+// (picturebox/pixel_rows.h).
+class PictureRows;
 
 // Where a picture's pixels lie against the surface it was taken from. A picture box that draws
 // each of its pixels as scale x scale device pixels, or that keeps text drawn beyond its edges,
@@ -21,11 +25,12 @@ struct PictureGeometry {
   int surfaceHeight = 0;
 };
 
-// Pixels are 0xRRGGBB, red in the high byte, row-major from the top-left corner.
+// Pixels are 0xRRGGBB, red in the high byte, row-major from the top-left corner. A picture is
+// immutable, and its copies share its pixels.
 //
 // Late-bound members: Width and Height, read-only, in (device) pixels (Long). Every other member
 // raises 438.
-class Picture : public runtime::DispatchObject {
+class Picture : public runtime::Dispatch {
  public:
   // `pixels` must hold exactly width * height entries, and both sides must be 0 or more;
   // anything else raises 5. The picture is its own surface: scale 1, origin (0, 0).
@@ -34,32 +39,39 @@ class Picture : public runtime::DispatchObject {
   // vectors. A scale below 1 or a surface size below 0 raises 5.
   Picture(int width, int height, std::vector<std::uint32_t> pixels, PictureGeometry geometry,
           std::shared_ptr<const VectorDrawing> vectors = {});
-  // The same over pixels shared with their maker (they are never changed again).
-  Picture(int width, int height, std::shared_ptr<const std::vector<std::uint32_t>> pixels,
-          PictureGeometry geometry, std::shared_ptr<const VectorDrawing> vectors = {});
-  // A copy answers its own late-bound calls; an immutable picture is never assigned to.
-  Picture(const Picture& other);
-  Picture(Picture&& other);
+  // The same over rows shared with their maker (the picture box's raster, the framing code),
+  // which never changes them again.
+  Picture(std::shared_ptr<const PictureRows> rows, PictureGeometry geometry,
+          std::shared_ptr<const VectorDrawing> vectors = {});
+  // A copy shares the pixels and answers its own late-bound calls; an immutable picture is
+  // never assigned to.
+  Picture(const Picture& other) = default;
+  Picture(Picture&& other) noexcept;
   Picture& operator=(const Picture&) = delete;
+  ~Picture() override;
+
+  runtime::DispId memberId(std::u16string_view name) override;
+  runtime::Variant invoke(runtime::DispId id, runtime::Invoke kind,
+                          std::span<runtime::Variant> args) override;
 
   int width() const noexcept { return width_; }
   int height() const noexcept { return height_; }
   // A position outside the bitmap raises 9.
   std::uint32_t pixel(int x, int y) const;
-  const std::vector<std::uint32_t>& pixels() const noexcept { return *pixels_; }
-  const std::shared_ptr<const std::vector<std::uint32_t>>& sharedPixels() const noexcept {
-    return pixels_;
-  }
+  // All pixels, row-major: made from the rows on first use (a picture that only goes to a PNG
+  // file never needs them) and kept.
+  const std::vector<std::uint32_t>& pixels() const;
+  // The pixels as bands of identical rows.
+  const PictureRows& rows() const noexcept { return *rows_; }
+  const std::shared_ptr<const PictureRows>& sharedRows() const noexcept { return rows_; }
   const PictureGeometry& geometry() const noexcept { return geometry_; }
   // The drawing as vectors, or null for a picture that has only pixels.
   const std::shared_ptr<const VectorDrawing>& vectors() const noexcept { return vectors_; }
 
  private:
-  void addMembers();
-
   int width_;
   int height_;
-  std::shared_ptr<const std::vector<std::uint32_t>> pixels_;
+  std::shared_ptr<const PictureRows> rows_;
   PictureGeometry geometry_;
   std::shared_ptr<const VectorDrawing> vectors_;
 };
