@@ -142,8 +142,21 @@ struct PictureBox::State {
     return *face;
   }
 
+  // Painting may need memory (a raster copies a row it shares before writing it): running out
+  // is the runtime's error 7, as everywhere else.
+  template <typename Paint>
+  static void paint(Paint&& paintAll) {
+    try {
+      paintAll();
+    } catch (const std::bad_alloc&) {
+      runtime::raise(RuntimeError::OutOfMemory);
+    }
+  }
+
   void repaintBackground() {
-    for (Painter* p : painters) p->repaint(pixelFromColour(backColor), picture.get());
+    paint([&] {
+      for (Painter* p : painters) p->repaint(pixelFromColour(backColor), picture.get());
+    });
   }
 
   // Resizes to the given size in twips; the box stays as it was on any failure.
@@ -230,7 +243,11 @@ struct PictureBox::State {
     if (!(std::isfinite(px1) && std::isfinite(py1) && std::isfinite(px2) && std::isfinite(py2))) {
       runtime::raise(RuntimeError::Overflow);
     }
-    for (Painter* p : painters) p->line(px1, py1, px2, py2, pixelFromColour(colour));
+    // The raster is always there and is called directly; the vectors, when recorded, after it.
+    paint([&] {
+      raster.line(px1, py1, px2, py2, pixelFromColour(colour));
+      if (vectors) vectors->line(px1, py1, px2, py2, pixelFromColour(colour));
+    });
     currentX = x2;
     currentY = y2;
   }
@@ -271,7 +288,9 @@ struct PictureBox::State {
       // The painters may open other sizes of the face: the font is fetched afresh each line.
       const std::vector<GlyphPlacement> glyphs = placeGlyphs(sizedFont(printFace, em), lines[i], x);
       const TextRun run{printFace, em.x64, em.y64, y + ascender, glyphs, ink};
-      for (Painter* p : painters) p->text(run);
+      paint([&] {
+        for (Painter* p : painters) p->text(run);
+      });
     }
     currentX = 0;
     currentY += fromPixelsY(static_cast<double>(lines.size()) * static_cast<double>(lineHeight));
@@ -369,6 +388,16 @@ PictureBox::PictureBox(const PictureBoxOptions& options)
 }
 
 PictureBox::~PictureBox() = default;
+
+runtime::Variant PictureBox::invoke(runtime::DispId id, runtime::Invoke kind,
+                                    std::span<runtime::Variant> args) {
+  // Line is the one call made for every module: it goes straight to its member.
+  if (id == kLine && (kind == runtime::Invoke::Call || kind == runtime::Invoke::Get)) {
+    state_->line(args);
+    return Variant();
+  }
+  return DispatchObject::invoke(id, kind, args);
+}
 
 int PictureBox::pixelWidth() const { return state_->pixelWidth; }
 int PictureBox::pixelHeight() const { return state_->pixelHeight; }

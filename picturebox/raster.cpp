@@ -67,22 +67,29 @@ void Raster::fill(std::uint32_t pixel) {
   }
 }
 
-void Raster::fillRect(std::int64_t left, std::int64_t top, std::int64_t right, std::int64_t bottom,
-                      std::uint32_t pixel) {
-  left = std::max<std::int64_t>(left, 0);
-  top = std::max<std::int64_t>(top, 0);
-  right = std::min<std::int64_t>(right, width_);
-  bottom = std::min<std::int64_t>(bottom, height_);
-  if (left >= right || top >= bottom) return;
-  const auto [first, last] = splitRange(static_cast<int>(top), static_cast<int>(bottom));
-  for (std::size_t i = first; i < last; ++i) {
-    std::uint32_t* row = writable(i);
-    if (right - left == 1) {
-      row[left] = pixel;  // a module of a barcode: most writes are one pixel
+std::size_t Raster::mergeAlike(std::size_t first, std::size_t last) {
+  const auto bytes = static_cast<std::size_t>(width_) * 4;
+  for (std::size_t i = first; i + 1 < last;) {
+    const SharedRow& a = bands_[i].row;
+    const SharedRow& b = bands_[i + 1].row;
+    if (a == b || std::memcmp(a.data(), b.data(), bytes) == 0) {
+      bands_.erase(bands_.begin() + static_cast<std::ptrdiff_t>(i) + 1);
+      --last;
     } else {
-      std::fill(row + left, row + right, pixel);
+      ++i;
     }
   }
+  return last;
+}
+
+void Raster::fillBands(int left, int top, int right, int bottom, std::uint32_t pixel) {
+  auto [first, last] = splitRange(top, bottom);
+  last = mergeAlike(first, last);
+  for (std::size_t i = first; i < last; ++i) {
+    std::uint32_t* row = writable(i);
+    std::fill(row + left, row + right, pixel);
+  }
+  hint_ = first;
 }
 
 void Raster::fillSpans(std::int64_t top, std::int64_t bottom, std::int64_t left, std::int64_t scale,
@@ -93,7 +100,8 @@ void Raster::fillSpans(std::int64_t top, std::int64_t bottom, std::int64_t left,
   const std::int64_t from = std::max<std::int64_t>(left + spans.front().begin * scale, 0);
   const std::int64_t to = std::min<std::int64_t>(left + spans.back().end * scale, width_);
   if (from >= to) return;
-  const auto [first, last] = splitRange(static_cast<int>(top), static_cast<int>(bottom));
+  auto [first, last] = splitRange(static_cast<int>(top), static_cast<int>(bottom));
+  last = mergeAlike(first, last);
   for (std::size_t i = first; i < last; ++i) {
     std::uint32_t* row = writable(i);
     for (const ColumnSpan& s : spans) {

@@ -37,7 +37,22 @@ class Raster {
   void fill(std::uint32_t pixel);
   // Fills the pixels with left <= x < right and top <= y < bottom, clipped.
   void fillRect(std::int64_t left, std::int64_t top, std::int64_t right, std::int64_t bottom,
-                std::uint32_t pixel);
+                std::uint32_t pixel) {
+    left = left > 0 ? left : 0;
+    top = top > 0 ? top : 0;
+    right = right < width_ ? right : width_;
+    bottom = bottom < height_ ? bottom : height_;
+    if (left >= right || top >= bottom) return;
+    // The next module of a barcode: the same rows as the last write, in a band of our own.
+    if (hint_ < bands_.size() && bands_[hint_].top == top && bottomOf(hint_) == bottom &&
+        bands_[hint_].row.unique()) {
+      std::uint32_t* row = bands_[hint_].row.data();
+      for (std::int64_t x = left; x < right; ++x) row[x] = pixel;
+      return;
+    }
+    fillBands(static_cast<int>(left), static_cast<int>(top), static_cast<int>(right),
+              static_cast<int>(bottom), pixel);
+  }
   // In the rows top <= y < bottom, fills left + begin * scale <= x < left + end * scale for
   // each span (in order, not overlapping), clipped.
   void fillSpans(std::int64_t top, std::int64_t bottom, std::int64_t left, std::int64_t scale,
@@ -70,6 +85,11 @@ class Raster {
     return i + 1 < bands_.size() ? bands_[i + 1].top : height_;
   }
   std::size_t bandAt(int y) const noexcept;
+  // Bands first <= i < last that hold equal rows become one: a write that covers them all
+  // leaves them equal, and one band is written once. Returns the new end.
+  std::size_t mergeAlike(std::size_t first, std::size_t last);
+  // fillRect, clipped already.
+  void fillBands(int left, int top, int right, int bottom, std::uint32_t pixel);
   // The index of the band that starts at y (0 <= y <= height), splitting the one that holds it.
   std::size_t splitAt(int y);
   // The bands from the one starting at top to the one ending at bottom, split where needed.

@@ -79,6 +79,7 @@ void RasterPainter::resize(int width, int height, std::uint32_t fill) {
   surfaceHeight_ = height;
   originX_ = 0;
   originY_ = 0;
+  forgetRows();
 }
 
 void RasterPainter::repaint(std::uint32_t background, const Picture* picture) {
@@ -91,16 +92,19 @@ void RasterPainter::repaint(std::uint32_t background, const Picture* picture) {
                  originY_ - picture->geometry().originY);
 }
 
-void RasterPainter::line(double x1, double y1, double x2, double y2, std::uint32_t pixel) {
-  const std::int64_t scale = scale_;
-  if (x1 == x2) {  // a module of a barcode, the line nearly every call draws
-    std::int64_t column = 0, top = 0, bottom = 0;
-    if (verticalRun(x1, y1, y2, surfaceWidth_, surfaceHeight_, column, top, bottom)) {
-      raster_.fillRect(originX_ + column * scale, originY_ + top * scale,
-                       originX_ + (column + 1) * scale, originY_ + bottom * scale, pixel);
-    }
-    return;
+void RasterPainter::rememberRows(double y1, double y2) {
+  lastY1_ = y1;
+  lastY2_ = y2;
+  std::int64_t column = 0, top = 0, bottom = 0;
+  if (verticalRun(0, y1, y2, 1, surfaceHeight_, column, top, bottom)) {
+    lastTop_ = originY_ + top * scale_;
+    lastBottom_ = originY_ + bottom * scale_;
+  } else {
+    lastTop_ = lastBottom_ = 0;
   }
+}
+
+void RasterPainter::slantedLine(double x1, double y1, double x2, double y2, std::uint32_t pixel) {
   BlockTarget target(raster_, surfaceWidth_, surfaceHeight_, originX_, originY_, scale_, pixel);
   drawLine(target, x1, y1, x2, y2);
 }
@@ -169,6 +173,7 @@ void RasterPainter::growToHold(std::int64_t left, std::int64_t top, std::int64_t
   }
   originX_ -= left;
   originY_ -= top;
+  forgetRows();
 }
 
 std::shared_ptr<Picture> RasterPainter::picture(

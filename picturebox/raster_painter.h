@@ -3,14 +3,16 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
 #include <memory>
 
+#include "picturebox/line_drawing.h"
 #include "picturebox/painter.h"
 #include "picturebox/raster.h"
 
 namespace halvorin::picturebox {
 
-class RasterPainter : public Painter {
+class RasterPainter final : public Painter {
  public:
   // With `keepOverflow`, text drawn beyond the surface's edges is kept: the raster grows to
   // hold it (within the picture box's size caps, beyond which it is clipped as usual).
@@ -18,13 +20,30 @@ class RasterPainter : public Painter {
 
   void resize(int width, int height, std::uint32_t fill) override;
   void repaint(std::uint32_t background, const Picture* picture) override;
-  void line(double x1, double y1, double x2, double y2, std::uint32_t pixel) override;
+  // A vertical line (a module of a barcode, what nearly every call draws) is painted here, with
+  // the rows of the last one remembered; others by drawLine.
+  void line(double x1, double y1, double x2, double y2, std::uint32_t pixel) override {
+    if (x1 == x2) {
+      if (!(y1 == lastY1_ && y2 == lastY2_)) rememberRows(y1, y2);
+      const double column = roundPixel(x1);
+      if (lastTop_ < lastBottom_ && column >= 0 && column < static_cast<double>(surfaceWidth_)) {
+        const std::int64_t left = originX_ + static_cast<std::int64_t>(column) * scale_;
+        raster_.fillRect(left, lastTop_, left + scale_, lastBottom_, pixel);
+      }
+      return;
+    }
+    slantedLine(x1, y1, x2, y2, pixel);
+  }
   void text(const TextRun& run) override;
 
   // The drawing as it is now, with the vectors given (if any) beside the pixels.
   std::shared_ptr<Picture> picture(std::shared_ptr<const VectorDrawing> vectors) const;
 
  private:
+  // The device rows of a vertical line from y1 to y2 (none: top >= bottom), kept for the next.
+  void rememberRows(double y1, double y2);
+  void slantedLine(double x1, double y1, double x2, double y2, std::uint32_t pixel);
+  void forgetRows() noexcept { lastY1_ = lastY2_ = std::numeric_limits<double>::quiet_NaN(); }
   // Grows the raster so that it holds the device pixels left <= x < right, top <= y < bottom.
   void growToHold(std::int64_t left, std::int64_t top, std::int64_t right, std::int64_t bottom);
 
@@ -36,6 +55,11 @@ class RasterPainter : public Painter {
   std::int64_t originY_ = 0;
   Raster raster_;
   std::uint32_t background_ = 0xFFFFFF;
+  // The last vertical line's ends and the device rows they cover (NaN: none remembered).
+  double lastY1_ = std::numeric_limits<double>::quiet_NaN();
+  double lastY2_ = std::numeric_limits<double>::quiet_NaN();
+  std::int64_t lastTop_ = 0;
+  std::int64_t lastBottom_ = 0;
 };
 
 }  // namespace halvorin::picturebox

@@ -16,17 +16,12 @@ constexpr std::array<std::u16string_view, 17> kMemberNames = {
 
 }  // namespace
 
-runtime::DispId Surface::id(Member member) {
+runtime::DispId Surface::resolve(Member member) {
   static_assert(kMemberNames.size() == kMemberCount);
   if (!object_) runtime::raise(runtime::RuntimeError::ObjectNotSet);
   auto& slot = ids_[member];
   if (!slot) slot = object_->memberId(kMemberNames[member]);
   return *slot;
-}
-
-Variant Surface::invoke(Member member, Invoke kind, std::span<Variant> args) {
-  const runtime::DispId dispId = id(member);
-  return object_->invoke(dispId, kind, args);
 }
 
 void Surface::put(Member member, Variant value) {
@@ -67,12 +62,6 @@ double Surface::textHeight(std::u16string_view text) {
 double Surface::textWidth(std::u16string_view text) {
   Variant arg(text);
   return invoke(kTextWidth, Invoke::Call, std::span<Variant>(&arg, 1)).toDouble();
-}
-
-void Surface::line(Variant x1, Variant y1, Variant x2, Variant y2, std::int32_t colour) {
-  std::array<Variant, 6> args = {Variant(kLineFlags), std::move(x1), std::move(y1),
-                                 std::move(x2),       std::move(y2), Variant(colour)};
-  invoke(kLine, Invoke::Call, args);
 }
 
 void Surface::cls() { invoke(kCls, Invoke::Call, {}); }

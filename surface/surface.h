@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string_view>
 
 #include "halvorin/runtime/dispatch.h"
@@ -42,9 +43,15 @@ class Surface {
 
   double textHeight(std::u16string_view text);
   double textWidth(std::u16string_view text);
-  // A one-pixel line in the colour; the coordinates keep the types the caller gives them.
-  void line(runtime::Variant x1, runtime::Variant y1, runtime::Variant x2, runtime::Variant y2,
-            std::int32_t colour);
+  // A one-pixel line in the colour; the coordinates keep the types the caller gives them. The
+  // arguments are built in place, where the call reads them: one store each for a number.
+  template <typename X1, typename Y1, typename X2, typename Y2>
+  void line(X1 x1, Y1 y1, X2 x2, Y2 y2, std::int32_t colour) {
+    std::array<runtime::Variant, 6> args = {runtime::Variant(kLineFlags), runtime::Variant(x1),
+                                            runtime::Variant(y1),         runtime::Variant(x2),
+                                            runtime::Variant(y2),         runtime::Variant(colour)};
+    invoke(kLine, runtime::Invoke::Call, args);
+  }
   void cls();
   runtime::ObjectRef image();
   void print(std::u16string_view text);
@@ -73,8 +80,12 @@ class Surface {
 
   // Resolves a member's id on first use (by name) and keeps it for the rest of the call, so a
   // drawing loop does not look the name up once per module.
-  runtime::DispId id(Member member);
-  runtime::Variant invoke(Member member, runtime::Invoke kind, std::span<runtime::Variant> args);
+  runtime::DispId resolve(Member member);
+  runtime::Variant invoke(Member member, runtime::Invoke kind, std::span<runtime::Variant> args) {
+    const std::optional<runtime::DispId>& known = ids_[member];
+    const runtime::DispId id = known ? *known : resolve(member);
+    return object_->invoke(id, kind, args);
+  }
   void put(Member member, runtime::Variant value);
 
   runtime::ObjectRef object_;

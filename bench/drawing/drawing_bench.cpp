@@ -3,12 +3,15 @@
 // and PNG encoding of a drawn picture.
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <string>
 
 #include "bench/pdf417/bench_texts.h"
 #include "halvorin/component/quen_barcode.h"
+#include "halvorin/picturebox/output_file.h"
 #include "halvorin/picturebox/picture_box.h"
 #include "halvorin/picturebox/png.h"
+#include "picturebox/pixel_rows.h"
 #include "surface/surface.h"
 
 namespace {
@@ -96,10 +99,21 @@ void EncodePng(benchmark::State& state) {
   std::size_t bytes = 0;
   for (auto _ : state) bytes = picturebox::encodePng(*picture, 96, 96).size();
   state.SetLabel((state.range(0) != 0 ? "PDF417 1,000 bytes, " : "Code 128 with caption, ") +
-                 std::to_string(picture->width()) + "x" + std::to_string(picture->height()) + ", " +
+                 std::to_string(picture->width()) + "x" + std::to_string(picture->height()) +
+                 " in " + std::to_string(picture->rows().bands().size()) + " bands, " +
                  std::to_string(bytes) + " bytes");
 }
 BENCHMARK(EncodePng)->Arg(0)->Arg(1);
+
+// The careful write of a file (a temporary renamed onto the old file), in a RAM-backed folder so
+// that the disk is not what is measured.
+void SaveFile(benchmark::State& state) {
+  const std::vector<std::uint8_t> png = picturebox::encodePng(*drawn(false), 96, 96);
+  const std::string path = "/dev/shm/halvorin-drawing-bench.png";
+  for (auto _ : state) picturebox::saveFile(path, png);
+  std::remove(path.c_str());
+}
+BENCHMARK(SaveFile);
 
 }  // namespace
 

@@ -121,6 +121,9 @@ class PictureBox : public runtime::DispatchObject {
   PictureBox(const PictureBox&) = delete;
   PictureBox& operator=(const PictureBox&) = delete;
 
+  runtime::Variant invoke(runtime::DispId id, runtime::Invoke kind,
+                          std::span<runtime::Variant> args) override;
+
   // The size in the surface's pixels (device pixels are scale times as many).
   int pixelWidth() const;
   int pixelHeight() const;

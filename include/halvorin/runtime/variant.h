@@ -7,6 +7,7 @@
 // an Object have anything to release.
 #pragma once
 
+#include <bit>
 #include <cstdint>
 #include <memory>
 #include <new>
@@ -65,17 +66,27 @@ inline constexpr VarType kTypeOf<Variant*> = VarType::ByRef;
 
 class Variant {
  public:
-  Variant() noexcept {}
-  Variant(std::int16_t v) noexcept : type_(VarType::Integer) { value_.integer = v; }
-  Variant(std::int32_t v) noexcept : type_(VarType::Long) { value_.long_ = v; }
-  Variant(float v) noexcept : type_(VarType::Single) { value_.single = v; }
-  Variant(double v) noexcept : type_(VarType::Double) { value_.double_ = v; }
+  // A number is stored as all 8 bytes at once, so that copying it (8 bytes) reads what one
+  // store wrote: the processor forwards it without waiting.
+  Variant() noexcept { value_.bits = 0; }
+  Variant(std::int16_t v) noexcept : type_(VarType::Integer) {
+    value_.bits = static_cast<std::uint16_t>(v);
+  }
+  Variant(std::int32_t v) noexcept : type_(VarType::Long) {
+    value_.bits = static_cast<std::uint32_t>(v);
+  }
+  Variant(float v) noexcept : type_(VarType::Single) {
+    value_.bits = std::bit_cast<std::uint32_t>(v);
+  }
+  Variant(double v) noexcept : type_(VarType::Double) {
+    value_.bits = std::bit_cast<std::uint64_t>(v);
+  }
   Variant(std::u16string v) noexcept : type_(VarType::String) {
     new (&value_.string) std::u16string(std::move(v));
   }
   Variant(std::u16string_view v) : Variant(std::u16string(v)) {}
   Variant(const char16_t* v) : Variant(std::u16string(v)) {}
-  Variant(bool v) noexcept : type_(VarType::Boolean) { value_.boolean = v; }
+  Variant(bool v) noexcept : type_(VarType::Boolean) { value_.bits = v ? 1 : 0; }
   Variant(ObjectRef v) noexcept : type_(VarType::Object) {
     new (&value_.object) ObjectRef(std::move(v));
   }
@@ -124,7 +135,7 @@ class Variant {
   // must outlive the call.
   static Variant byRef(Variant& target) noexcept {
     Variant v(VarType::ByRef);
-    v.value_.reference = &target;
+    v.value_.bits = reinterpret_cast<std::uintptr_t>(&target);
     return v;
   }
 
@@ -184,7 +195,7 @@ class Variant {
   bool operator==(const Variant& other) const noexcept;
 
  private:
-  explicit Variant(VarType type) noexcept : type_(type) {}
+  explicit Variant(VarType type) noexcept : type_(type) { value_.bits = 0; }
 
   bool ownsResource() const noexcept {
     return type_ == VarType::String || type_ == VarType::Object;
@@ -215,8 +226,11 @@ class Variant {
     if constexpr (std::is_same_v<T, Variant*>) return &value_.reference;
   }
 
+  // The members are read through the union as the compilers we build with define it; a number
+  // written as `bits` reads back as its own member on a little-endian machine.
+  static_assert(std::endian::native == std::endian::little);
   union Value {
-    Value() noexcept : bits(0) {}
+    Value() noexcept {}
     ~Value() {}
     std::uint64_t bits;  // every alternative without a resource fits in these
     std::int16_t integer;
