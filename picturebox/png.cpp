@@ -1,13 +1,18 @@
 #include "halvorin/picturebox/png.h"
 
-#include <png.h>
 #include <zlib.h>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+#include <array>
 #include <cmath>
-#include <csetjmp>
+#include <cstring>
 
 #include "halvorin/picturebox/output_file.h"
 #include "halvorin/runtime/error.h"
+#include "picturebox/band_deflate.h"
 #include "picturebox/pixel_rows.h"
 
 namespace halvorin::picturebox {
@@ -21,99 +26,60 @@ constexpr std::uint32_t kWhitePixel = 0xFFFFFF;
   throw runtime::Error(57, std::u16string(runtime::kLibrarySource), u"Device I/O error");
 }
 
-// Where the encoder's bytes go: a stream or a byte vector.
-struct Sink {
-  std::ostream* stream = nullptr;
-  std::vector<std::uint8_t>* bytes = nullptr;
-  bool failed = false;
-};
-
-void writeBytes(png_structp png, png_bytep data, png_size_t length) {
-  auto* sink = static_cast<Sink*>(png_get_io_ptr(png));
-  // No C++ exception may cross libpng's C frames: a failure is noted and reported by
-  // libpng's own error path.
-  try {
-    if (sink->stream) {
-      sink->stream->write(reinterpret_cast<const char*>(data),
-                          static_cast<std::streamsize>(length));
-      if (!*sink->stream) sink->failed = true;
-    } else {
-      sink->bytes->insert(sink->bytes->end(), data, data + length);
-    }
-  } catch (...) {
-    sink->failed = true;
-  }
-  if (sink->failed) png_error(png, "write failed");
-}
-
-void flushBytes(png_structp png) {
-  auto* sink = static_cast<Sink*>(png_get_io_ptr(png));
-  if (!sink->stream) return;
-  try {
-    sink->stream->flush();
-    if (!*sink->stream) sink->failed = true;
-  } catch (...) {
-    sink->failed = true;
-  }
-  if (sink->failed) png_error(png, "flush failed");
-}
-
-void ignoreWarning(png_structp, png_const_charp) {}
-
-// libpng's own handler prints the message to standard error; the library prints nothing, and
-// reports the failure as its error instead.
-[[noreturn]] void silentError(png_structp png, png_const_charp) { png_longjmp(png, 1); }
-
-png_uint_32 pixelsPerMetre(double dpi) {
+std::uint32_t pixelsPerMetre(double dpi) {
   const double ppm = std::nearbyint(dpi / kMetresPerInch);
   // PNG limits the density to 31 bits.
   if (!std::isfinite(dpi) || dpi <= 0 || !(ppm >= 1 && ppm <= 2147483647.0)) {
     runtime::raise(runtime::RuntimeError::InvalidProcedureCall);
   }
-  return static_cast<png_uint_32>(ppm);
+  return static_cast<std::uint32_t>(ppm);
 }
-
-struct Layout {
-  png_uint_32 width;
-  png_uint_32 height;
-  png_uint_32 ppmX;
-  png_uint_32 ppmY;
-  bool oneBit;
-};
 
 // Packs a row as 1-bit greyscale (white 1, black 0), eight pixels a byte from the most
-// significant bit, without a branch per pixel; true when every pixel was pure black or white.
-bool packOneBit(const std::uint32_t* pixels, std::size_t width, png_bytep out) {
-  std::uint32_t other = 0;
+// significant bit; true when every pixel was pure black or white. No branch per pixel: with
+// SSE2, four pixels are compared at once.
+bool packOneBit(const std::uint32_t* pixels, std::size_t width, std::uint8_t* out) {
   std::size_t x = 0;
+  bool pure = true;
+#if defined(__SSE2__)
+  // The lanes' bits come low lane first; PNG wants the first pixel in the high bit.
+  static constexpr std::uint8_t kReversed[16] = {0, 8, 4, 12, 2, 10, 6, 14,
+                                                 1, 9, 5, 13, 3, 11, 7, 15};
+  const __m128i white = _mm_set1_epi32(static_cast<int>(kWhitePixel));
+  const __m128i black = _mm_setzero_si128();
+  __m128i allPure = _mm_set1_epi32(-1);
   for (; x + 8 <= width; x += 8) {
+    const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pixels + x));
+    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pixels + x + 4));
+    const __m128i whiteA = _mm_cmpeq_epi32(a, white);
+    const __m128i whiteB = _mm_cmpeq_epi32(b, white);
+    allPure = _mm_and_si128(allPure, _mm_or_si128(whiteA, _mm_cmpeq_epi32(a, black)));
+    allPure = _mm_and_si128(allPure, _mm_or_si128(whiteB, _mm_cmpeq_epi32(b, black)));
+    const int high = _mm_movemask_ps(_mm_castsi128_ps(whiteA));
+    const int low = _mm_movemask_ps(_mm_castsi128_ps(whiteB));
+    out[x / 8] = static_cast<std::uint8_t>(kReversed[high] << 4 | kReversed[low]);
+  }
+  pure = _mm_movemask_epi8(allPure) == 0xFFFF;
+#endif
+  std::uint32_t other = 0;
+  for (std::size_t byteStart = x; byteStart < width; byteStart += 8) {
     std::uint32_t byte = 0;
-    for (std::size_t k = 0; k < 8; ++k) {
-      const std::uint32_t p = pixels[x + k];
+    for (std::size_t k = 0; k < 8 && byteStart + k < width; ++k) {
+      const std::uint32_t p = pixels[byteStart + k];
       byte |= static_cast<std::uint32_t>(p == kWhitePixel) << (7 - k);
       other |= static_cast<std::uint32_t>(p != kWhitePixel) &
                static_cast<std::uint32_t>(p != kBlackPixel);
     }
-    out[x / 8] = static_cast<png_byte>(byte);
+    out[byteStart / 8] = static_cast<std::uint8_t>(byte);
   }
-  if (x < width) {
-    std::uint32_t byte = 0;
-    for (std::size_t k = 0; x + k < width; ++k) {
-      const std::uint32_t p = pixels[x + k];
-      byte |= static_cast<std::uint32_t>(p == kWhitePixel) << (7 - k);
-      other |= static_cast<std::uint32_t>(p != kWhitePixel) &
-               static_cast<std::uint32_t>(p != kBlackPixel);
-    }
-    out[x / 8] = static_cast<png_byte>(byte);
-  }
-  return other == 0;
+  return pure && other == 0;
 }
 
-void packRgb(const std::uint32_t* pixels, std::size_t width, png_bytep out) {
+void packRgb(const std::uint32_t* pixels, std::size_t width, std::uint8_t* out) {
   for (std::size_t x = 0; x < width; ++x) {
-    out[3 * x] = static_cast<png_byte>(pixels[x] >> 16);
-    out[3 * x + 1] = static_cast<png_byte>(pixels[x] >> 8);
-    out[3 * x + 2] = static_cast<png_byte>(pixels[x]);
+    out[3 * x] = static_cast<std::uint8_t>(pixels[x] >> 16);
+    out[3 * x + 1] = static_cast<std::uint8_t>(pixels[x] >> 8);
+    out[3 * x + 2] = static_cast<std::uint8_t>(pixels[x]);
   }
 }
 
@@ -122,7 +88,7 @@ void packRgb(const std::uint32_t* pixels, std::size_t width, png_bytep out) {
 struct PackedRows {
   bool oneBit = true;
   std::size_t stride = 0;
-  std::vector<png_byte> bytes;  // one packed row per band
+  std::vector<std::uint8_t> bytes;  // one packed row per band
 };
 
 PackedRows packRows(const PictureRows& rows) {
@@ -143,69 +109,168 @@ PackedRows packRows(const PictureRows& rows) {
   return packed;
 }
 
-// libpng reports errors by longjmp to here, so this function holds no object with a
-// destructor; false when libpng gave up.
-bool encodeRows(png_structp png, png_infop info, const PictureRows& rows, const Layout& layout,
-                const PackedRows& packed) {
-  if (setjmp(png_jmpbuf(png))) return false;
-  png_set_IHDR(png, info, layout.width, layout.height, layout.oneBit ? 1 : 8,
-               layout.oneBit ? PNG_COLOR_TYPE_GRAY : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
-               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-  png_set_pHYs(png, info, layout.ppmX, layout.ppmY, PNG_RESOLUTION_METER);
-  // Each row is filtered against the one above: the rows of a band, nearly all rows of a
-  // symbol, become zeros, which run-length matching packs as fast as it reads them.
-  png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_UP);
-  png_set_compression_strategy(png, Z_RLE);
-  png_write_info(png, info);
-  const std::vector<Band>& bands = rows.bands();
-  for (std::size_t i = 0; i < bands.size(); ++i) {
-    // libpng takes a row to write as writable, though it only reads it.
-    auto* row = const_cast<png_bytep>(packed.bytes.data() + i * packed.stride);
-    for (int y = bands[i].top; y < rows.bottomOf(i); ++y) png_write_row(png, row);
-  }
-  png_write_end(png, info);
-  return true;
+void appendBigEndian(std::vector<std::uint8_t>& out, std::uint32_t value) {
+  for (int shift = 24; shift >= 0; shift -= 8)
+    out.push_back(static_cast<std::uint8_t>(value >> shift));
 }
 
-void encode(const Picture& picture, double dpiX, double dpiY, Sink& sink) {
+// A chunk: length, type, data, and the CRC of type and data.
+void appendChunk(std::vector<std::uint8_t>& out, const char (&type)[5], const std::uint8_t* data,
+                 std::size_t size) {
+  appendBigEndian(out, static_cast<std::uint32_t>(size));
+  const std::size_t typeAt = out.size();
+  out.insert(out.end(), type, type + 4);
+  if (size > 0) out.insert(out.end(), data, data + size);
+  const uLong crc = crc32_z(crc32_z(0, nullptr, 0), out.data() + typeAt, size + 4);
+  appendBigEndian(out, static_cast<std::uint32_t>(crc));
+}
+
+// The Adler-32 of `count` copies of a piece of `length` bytes whose own checksum is `piece`:
+// combined by doubling, so a band of many equal rows costs a few steps, not a pass over it.
+uLong repeatedAdler(uLong piece, std::size_t length, std::size_t count) {
+  uLong total = adler32_z(0, nullptr, 0);
+  auto run = static_cast<z_off_t>(length);
+  while (count > 0) {
+    if (count & 1) total = adler32_combine(total, piece, run);
+    count >>= 1;
+    if (count > 0) {
+      piece = adler32_combine(piece, piece, run);
+      run *= 2;
+    }
+  }
+  return total;
+}
+
+// One compressor per thread, kept from one picture to the next: making one allocates its window
+// and tables (a quarter of a megabyte), which would cost more than compressing a label.
+class Compressor {
+ public:
+  static z_stream& thisThread(int level, int windowBits, int memoryLevel) {
+    thread_local Compressor compressor;
+    z_stream& z = compressor.stream_;
+    if (!compressor.ready_) {
+      if (deflateInit2(&z, level, Z_DEFLATED, -windowBits, memoryLevel, Z_DEFAULT_STRATEGY) !=
+          Z_OK) {
+        runtime::raise(runtime::RuntimeError::OutOfMemory);
+      }
+      compressor.ready_ = true;
+    } else if (deflateReset(&z) != Z_OK) {
+      runtime::raise(runtime::RuntimeError::OutOfMemory);
+    }
+    return z;
+  }
+  ~Compressor() {
+    if (ready_) deflateEnd(&stream_);
+  }
+
+ private:
+  z_stream stream_{};
+  bool ready_ = false;
+};
+
+// Raw deflate by zlib of all rows, each band's row repeated.
+void deflateRows(std::span<const RowBand> bands, std::size_t size, std::vector<std::uint8_t>& out) {
+  constexpr int kLevel = 1;
+  constexpr int kWindowBits = 15;
+  constexpr int kMemoryLevel = 8;
+  std::vector<std::uint8_t> all;
+  all.reserve(size);
+  for (const RowBand& band : bands) {
+    for (std::size_t r = 0; r < band.count; ++r)
+      all.insert(all.end(), band.row.begin(), band.row.end());
+  }
+  z_stream& z = Compressor::thisThread(kLevel, kWindowBits, kMemoryLevel);
+  const std::size_t start = out.size();
+  out.resize(start + deflateBound(&z, static_cast<uLong>(all.size())));
+  z.next_in = all.data();
+  z.avail_in = static_cast<uInt>(all.size());
+  z.next_out = out.data() + start;
+  z.avail_out = static_cast<uInt>(out.size() - start);
+  const int status = deflate(&z, Z_FINISH);
+  if (status != Z_STREAM_END) runtime::raise(runtime::RuntimeError::OutOfMemory);
+  out.resize(start + z.total_out);
+}
+
+// The zlib stream of the image, every row unfiltered (filter type 0) after its filter byte.
+// A 1-bit picture's bands go to deflateBands, which codes each distinct row once and the rows
+// of a band as one match (a Code 128 label in a microsecond, a thousand-byte PDF417 symbol in a
+// few). Any other picture goes to zlib at its fastest level, which finds a band's rows as long
+// matches too. The Adler-32 is worked out per band, not over every byte.
+std::vector<std::uint8_t> imageData(const PictureRows& rows, const PackedRows& packed) {
+  const std::size_t line = packed.stride + 1;
+  const std::vector<Band>& bands = rows.bands();
+  // Each band's row with its filter byte.
+  std::vector<std::uint8_t> lines(line * bands.size());
+  std::vector<RowBand> rowBands;
+  rowBands.reserve(bands.size());
+  uLong adler = adler32_z(0, nullptr, 0);
+  for (std::size_t i = 0; i < bands.size(); ++i) {
+    std::uint8_t* first = lines.data() + i * line;
+    first[0] = 0;
+    std::memcpy(first + 1, packed.bytes.data() + i * packed.stride, packed.stride);
+    const auto count = static_cast<std::size_t>(rows.bottomOf(i) - bands[i].top);
+    rowBands.push_back({std::span<const std::uint8_t>(first, line), count});
+    adler = adler32_combine(adler, repeatedAdler(adler32_z(1, first, line), line, count),
+                            static_cast<z_off_t>(line * count));
+  }
+
+  // The zlib header: deflate with a 32 KiB window, and the check bits.
+  std::vector<std::uint8_t> data = {0x78, 0x01};
+  if (packed.oneBit && line <= kMaxDeflateRow) {
+    data.reserve(2 + lines.size() + lines.size() / 8 + 64 + 4);
+    deflateBands(rowBands, data);
+  } else {
+    deflateRows(rowBands, line * static_cast<std::size_t>(rows.height()), data);
+  }
+  appendBigEndian(data, static_cast<std::uint32_t>(adler));
+  return data;
+}
+
+std::vector<std::uint8_t> encode(const Picture& picture, double dpiX, double dpiY) {
   if (picture.width() <= 0 || picture.height() <= 0) {
     runtime::raise(runtime::RuntimeError::InvalidProcedureCall);
   }
-  const png_uint_32 ppmX = pixelsPerMetre(dpiX);
-  const png_uint_32 ppmY = pixelsPerMetre(dpiY);
+  const std::uint32_t ppmX = pixelsPerMetre(dpiX);
+  const std::uint32_t ppmY = pixelsPerMetre(dpiY);
   const PackedRows packed = packRows(picture.rows());
-  const Layout layout{static_cast<png_uint_32>(picture.width()),
-                      static_cast<png_uint_32>(picture.height()), ppmX, ppmY, packed.oneBit};
+  const std::vector<std::uint8_t> data = imageData(picture.rows(), packed);
 
-  png_structp png =
-      png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, silentError, ignoreWarning);
-  if (!png) runtime::raise(runtime::RuntimeError::OutOfMemory);
-  png_infop info = png_create_info_struct(png);
-  if (!info) {
-    png_destroy_write_struct(&png, nullptr);
-    runtime::raise(runtime::RuntimeError::OutOfMemory);
-  }
-  png_set_write_fn(png, &sink, writeBytes, flushBytes);
-  const bool ok = encodeRows(png, info, picture.rows(), layout, packed);
-  png_destroy_write_struct(&png, &info);
-  if (sink.failed) raiseDeviceError();
-  if (!ok) runtime::raise(runtime::RuntimeError::OutOfMemory);
+  std::vector<std::uint8_t> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+  png.reserve(png.size() + 25 + 21 + data.size() + 12 + 12);
+  std::vector<std::uint8_t> header;
+  appendBigEndian(header, static_cast<std::uint32_t>(picture.width()));
+  appendBigEndian(header, static_cast<std::uint32_t>(picture.height()));
+  // Bit depth, colour type (0 greyscale, 2 RGB), deflate, adaptive filtering, no interlace.
+  const std::array<std::uint8_t, 5> format = {static_cast<std::uint8_t>(packed.oneBit ? 1 : 8),
+                                              static_cast<std::uint8_t>(packed.oneBit ? 0 : 2), 0,
+                                              0, 0};
+  header.insert(header.end(), format.begin(), format.end());
+  appendChunk(png, "IHDR", header.data(), header.size());
+  std::vector<std::uint8_t> density;
+  appendBigEndian(density, ppmX);
+  appendBigEndian(density, ppmY);
+  density.push_back(1);  // per metre
+  appendChunk(png, "pHYs", density.data(), density.size());
+  appendChunk(png, "IDAT", data.data(), data.size());
+  appendChunk(png, "IEND", nullptr, 0);
+  return png;
 }
 
 }  // namespace
 
 void writePng(const Picture& picture, std::ostream& out, double dpiX, double dpiY) {
-  Sink sink;
-  sink.stream = &out;
-  encode(picture, dpiX, dpiY, sink);
+  const std::vector<std::uint8_t> png = encode(picture, dpiX, dpiY);
+  try {
+    out.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+    out.flush();
+  } catch (...) {
+    raiseDeviceError();
+  }
+  if (!out) raiseDeviceError();
 }
 
 std::vector<std::uint8_t> encodePng(const Picture& picture, double dpiX, double dpiY) {
-  std::vector<std::uint8_t> bytes;
-  Sink sink;
-  sink.bytes = &bytes;
-  encode(picture, dpiX, dpiY, sink);
-  return bytes;
+  return encode(picture, dpiX, dpiY);
 }
 
 void savePng(const Picture& picture, const std::string& path, double dpiX, double dpiY) {
