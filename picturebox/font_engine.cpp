@@ -200,10 +200,29 @@ FontEngine::~FontEngine() {
 void FontEngine::trimCaches() {
   std::size_t bytes = 0;
   for (const auto& entry : fonts_) bytes += entry.second->cachedBytes();
-  if (fonts_.size() >= kMaxSizedFonts || bytes > kMaxGlyphBytes) fonts_.clear();
+  if (fonts_.size() >= kMaxSizedFonts || bytes > kMaxGlyphBytes) {
+    fonts_.clear();
+    recent_ = {};
+  }
 }
 
 SizedFont& FontEngine::font(const FontFace& face, std::int64_t emX64, std::int64_t emY64) {
+  for (std::size_t i = 0; i < recent_.size(); ++i) {
+    const Recent& r = recent_[i];
+    if (r.font && r.index == face.index && r.emX64 == emX64 && r.emY64 == emY64 &&
+        *r.path == face.path) {
+      if (i > 0) std::swap(recent_[0], recent_[i]);
+      return *recent_[0].font;
+    }
+  }
+  SizedFont& found = lookUp(face, emX64, emY64);
+  recent_[1] = recent_[0];
+  const auto it = fonts_.find(Key{face.path, face.index, emX64, emY64});
+  recent_[0] = {&std::get<0>(it->first), face.index, emX64, emY64, &found};
+  return found;
+}
+
+SizedFont& FontEngine::lookUp(const FontFace& face, std::int64_t emX64, std::int64_t emY64) {
   Key key{face.path, face.index, emX64, emY64};
   if (const auto it = fonts_.find(key); it != fonts_.end()) return *it->second;
   trimCaches();

@@ -3,6 +3,7 @@
 // thread gets an engine of its own and nothing of it is shared.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -104,6 +105,18 @@ class FontEngine {
  private:
   using Key = std::tuple<std::string, int, std::int64_t, std::int64_t>;
   void trimCaches();
+  SizedFont& lookUp(const FontFace& face, std::int64_t emX64, std::int64_t emY64);
+
+  // The last two faces asked for, found without building a key: text is measured at the
+  // surface's size and painted at the device's, line after line.
+  struct Recent {
+    const std::string* path = nullptr;  // the key's, in fonts_
+    int index = 0;
+    std::int64_t emX64 = 0;
+    std::int64_t emY64 = 0;
+    SizedFont* font = nullptr;
+  };
+  std::array<Recent, 2> recent_{};
 
   void* library_;  // FT_Library
   std::map<Key, std::unique_ptr<SizedFont>> fonts_;

@@ -73,6 +73,18 @@ std::int64_t pixelPosition(double pixels) {
   return static_cast<std::int64_t>(std::clamp(std::nearbyint(pixels), -kFarPixel, kFarPixel));
 }
 
+// Calls use(text) with the text of an argument: read where it lies when it holds a String (a
+// PDF417 symbol's glyph string is thousands of characters, measured twice and printed once).
+template <typename Use>
+auto withText(const Variant& argument, Use&& use) {
+  const Variant& value = argument.target();
+  if (value.type() == runtime::VarType::String) {
+    return use(std::u16string_view(value.as<std::u16string>()));
+  }
+  const std::u16string text = value.toString();
+  return use(std::u16string_view(text));
+}
+
 // Our Picture behind a late-bound reference, looking through recording wrappers.
 std::shared_ptr<Picture> asPicture(runtime::ObjectRef object) {
   while (object) {
@@ -122,7 +134,8 @@ struct PictureBox::State {
   std::shared_ptr<Picture> picture;
   double currentX = 0;
   double currentY = 0;
-  std::shared_ptr<const FontFace> face;  // found on first use: the default costs a lookup
+  std::shared_ptr<const FontFace> face;    // found on first use: the default costs a lookup
+  std::vector<GlyphPlacement> placements;  // of the line being printed, kept for the next
   float fontPoints = kDefaultPoints;
 
   static float twipsPerPixelX() { return runtime::standardScreen().twipsPerPixelX(); }
@@ -231,25 +244,83 @@ struct PictureBox::State {
     repaintBackground();
   }
 
+  // What the last Line was given that stays the same from one module of a barcode to the next
+  // (the flags, both ends' y), with what they meant, so that the next module is one pixel
+  // column written: nextModule. Valid only right after a vertical Line in pixel scale, and
+  // dropped by every other member call.
+  struct LastLine {
+    bool valid = false;
+    Variant flags;
+    Variant y1;
+    Variant y2;
+    double y1Pixels = 0;
+    double y2Pixels = 0;
+  } lastLine;
+
+  // The same flags and ends as the last Line, at a whole column given twice as a 16- or 32-bit
+  // integer, in a colour given as one: the arguments of every module but the first.
+  bool nextModuleOf(std::span<const Variant> args) const noexcept {
+    const auto whole = [](const Variant& v) {
+      return v.type() == runtime::VarType::Integer || v.type() == runtime::VarType::Long;
+    };
+    return lastLine.valid && args.size() == 6 && args[0].sameScalar(lastLine.flags) &&
+           args[2].sameScalar(lastLine.y1) && args[4].sameScalar(lastLine.y2) && whole(args[1]) &&
+           args[1].sameScalar(args[3]) && whole(args[5]);
+  }
+
+  // Line for arguments that nextModuleOf accepts: what line() does with them, less what the
+  // last call worked out already.
+  void nextModule(std::span<Variant> args) {
+    const std::int32_t colour = args[5].toLong();
+    if (!isColourNumber(colour)) runtime::raise(RuntimeError::InvalidProcedureCall);
+    const std::int32_t x = args[1].toLong();
+    const std::uint32_t pixel = pixelFromColour(colour);
+    paint([&] {
+      raster.module(x, pixel);
+      if (vectors) vectors->line(x, lastLine.y1Pixels, x, lastLine.y2Pixels, pixel);
+    });
+    currentX = x;
+    currentY = lastLine.y2Pixels;
+  }
+
   void line(std::span<Variant> args) {
-    expectArguments(args, 6);
+    lastLine.valid = false;
+    if (args.size() != 6) runtime::raise(RuntimeError::WrongNumberOfArguments);
     static_cast<void>(args[0].toInteger());  // every flag value draws a plain line
     const double x1 = args[1].toDouble();
     const double y1 = args[2].toDouble();
     const double x2 = args[3].toDouble();
     const double y2 = args[4].toDouble();
-    const std::int32_t colour = colourArgument(args[5], RuntimeError::InvalidProcedureCall);
-    const double px1 = toPixelsX(x1), py1 = toPixelsY(y1), px2 = toPixelsX(x2), py2 = toPixelsY(y2);
+    const std::int32_t colour = args[5].toLong();
+    if (!isColourNumber(colour)) runtime::raise(RuntimeError::InvalidProcedureCall);
+    double px1 = x1, py1 = y1, px2 = x2, py2 = y2;
+    if (scaleMode != kScalePixels) {
+      const double perPixelX = twipsPerPixelX();
+      const double perPixelY = twipsPerPixelY();
+      px1 /= perPixelX;
+      px2 /= perPixelX;
+      py1 /= perPixelY;
+      py2 /= perPixelY;
+    }
     if (!(std::isfinite(px1) && std::isfinite(py1) && std::isfinite(px2) && std::isfinite(py2))) {
       runtime::raise(RuntimeError::Overflow);
     }
+    const std::uint32_t pixel = pixelFromColour(colour);
     // The raster is always there and is called directly; the vectors, when recorded, after it.
     paint([&] {
-      raster.line(px1, py1, px2, py2, pixelFromColour(colour));
-      if (vectors) vectors->line(px1, py1, px2, py2, pixelFromColour(colour));
+      raster.line(px1, py1, px2, py2, pixel);
+      if (vectors) vectors->line(px1, py1, px2, py2, pixel);
     });
     currentX = x2;
     currentY = y2;
+    const auto scalar = [](const Variant& v) {
+      return v.type() != runtime::VarType::String && v.type() != runtime::VarType::Object &&
+             v.type() != runtime::VarType::ByRef;
+    };
+    if (x1 == x2 && scaleMode == kScalePixels && raster.hasLastRows() && scalar(args[0]) &&
+        scalar(args[2]) && scalar(args[4])) {
+      lastLine = {true, args[0], args[2], args[4], py1, py2};
+    }
   }
 
   void cls() {
@@ -261,13 +332,17 @@ struct PictureBox::State {
   float textWidth(std::u16string_view text) {
     SizedFont& font = sizedFont(currentFace(), emSize(fontPoints));
     std::int64_t widest = 0;
-    for (const std::u32string& l : splitLines(text)) widest = std::max(widest, lineWidth(font, l));
+    forEachLine(text, [&](std::u16string_view line) {
+      std::int64_t width = 0;
+      forEachCharacter(line, [&](char32_t c) { width += font.glyph(c).advance; });
+      widest = std::max(widest, width);
+    });
     return static_cast<float>(fromPixelsX(static_cast<double>(widest)));
   }
 
   float textHeight(std::u16string_view text) {
     SizedFont& font = sizedFont(currentFace(), emSize(fontPoints));
-    const auto lines = static_cast<double>(splitLines(text).size());
+    const auto lines = static_cast<double>(lineCount(text));
     return static_cast<float>(fromPixelsY(lines * font.lineHeight()));
   }
 
@@ -277,23 +352,29 @@ struct PictureBox::State {
     SizedFont& measured = sizedFont(printFace, em);
     const std::int64_t lineHeight = measured.lineHeight();
     const std::int64_t ascender = measured.ascender();
-    const std::vector<std::u32string> lines = splitLines(text);
     const std::uint32_t ink = pixelFromColour(foreColor);
     const std::int64_t left = pixelPosition(toPixelsX(currentX));
     const std::int64_t top = pixelPosition(toPixelsY(currentY));
-    for (std::size_t i = 0; i < lines.size(); ++i) {
+    std::int64_t lines = 0;
+    forEachLine(text, [&](std::u16string_view line) {
       // Lines after a break start at the left edge, one line height apart from the first.
-      const std::int64_t x = i == 0 ? left : 0;
-      const std::int64_t y = top + static_cast<std::int64_t>(i) * lineHeight;
+      std::int64_t pen = lines == 0 ? left : 0;
+      const std::int64_t y = top + lines * lineHeight;
+      ++lines;
       // The painters may open other sizes of the face: the font is fetched afresh each line.
-      const std::vector<GlyphPlacement> glyphs = placeGlyphs(sizedFont(printFace, em), lines[i], x);
-      const TextRun run{printFace, em.x64, em.y64, y + ascender, glyphs, ink};
+      SizedFont& font = sizedFont(printFace, em);
+      placements.clear();
+      forEachCharacter(line, [&](char32_t c) {
+        placements.push_back({c, pen});
+        pen += font.glyph(c).advance;
+      });
+      const TextRun run{printFace, em.x64, em.y64, y + ascender, placements, ink};
       paint([&] {
         for (Painter* p : painters) p->text(run);
       });
-    }
+    });
     currentX = 0;
-    currentY += fromPixelsY(static_cast<double>(lines.size()) * static_cast<double>(lineHeight));
+    currentY += fromPixelsY(static_cast<double>(lines) * static_cast<double>(lineHeight));
   }
 
   std::shared_ptr<Picture> snapshot() const {
@@ -374,15 +455,15 @@ PictureBox::PictureBox(const PictureBoxOptions& options)
       });
   addMethod(u"TextWidth", kTextWidth, [&s](std::span<Variant> args) {
     expectArguments(args, 1);
-    return Variant(s.textWidth(args[0].toString()));
+    return withText(args[0], [&](std::u16string_view text) { return Variant(s.textWidth(text)); });
   });
   addMethod(u"TextHeight", kTextHeight, [&s](std::span<Variant> args) {
     expectArguments(args, 1);
-    return Variant(s.textHeight(args[0].toString()));
+    return withText(args[0], [&](std::u16string_view text) { return Variant(s.textHeight(text)); });
   });
   addMethod(u"Print", kPrint, [&s](std::span<Variant> args) {
     expectArguments(args, 1);
-    s.print(args[0].toString());
+    withText(args[0], [&](std::u16string_view text) { s.print(text); });
     return Variant();
   });
 }
@@ -391,11 +472,18 @@ PictureBox::~PictureBox() = default;
 
 runtime::Variant PictureBox::invoke(runtime::DispId id, runtime::Invoke kind,
                                     std::span<runtime::Variant> args) {
-  // Line is the one call made for every module: it goes straight to its member.
+  // Line is the one call made for every module: it goes straight to its member, and the
+  // modules after the first to what is left to do for them.
+  State& s = *state_;
   if (id == kLine && (kind == runtime::Invoke::Call || kind == runtime::Invoke::Get)) {
-    state_->line(args);
+    if (s.nextModuleOf(args)) {
+      s.nextModule(args);
+    } else {
+      s.line(args);
+    }
     return Variant();
   }
+  s.lastLine.valid = false;
   return DispatchObject::invoke(id, kind, args);
 }
 

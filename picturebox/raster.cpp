@@ -5,6 +5,18 @@
 
 namespace halvorin::picturebox {
 
+std::uint64_t Raster::newId() noexcept {
+  static std::atomic<std::uint64_t> next{1};
+  return next.fetch_add(1, std::memory_order_relaxed);
+}
+
+std::uint32_t* Raster::exclusiveRow(std::int64_t top, std::int64_t bottom) {
+  if (top < 0 || bottom > height_ || top >= bottom) return nullptr;
+  const std::size_t i = bandAt(static_cast<int>(top));
+  if (bands_[i].top != top || bottomOf(i) != bottom) return nullptr;
+  return writable(i);
+}
+
 Raster::Raster(int width, int height, std::uint32_t fill) : width_(width), height_(height) {
   if (width > 0 && height > 0) bands_.push_back({0, SharedRow::filled(width, fill)});
 }
@@ -28,6 +40,7 @@ std::size_t Raster::splitAt(int y) {
     return hint_ = static_cast<std::size_t>(y);
   }
   bands_.insert(bands_.begin() + static_cast<std::ptrdiff_t>(i) + 1, Band{y, bands_[i].row});
+  restamp();
   return hint_ = i + 1;
 }
 
@@ -46,11 +59,15 @@ void Raster::bandPerRow() {
     for (int y = bands_[i].top; y < bottomOf(i); ++y) rows.push_back({y, bands_[i].row});
   }
   bands_ = std::move(rows);
+  restamp();
 }
 
 std::uint32_t* Raster::writable(std::size_t band) {
   SharedRow& row = bands_[band].row;
-  if (!row.unique()) row = SharedRow::copyOf(row.data(), width_);
+  if (!row.unique()) {
+    row = SharedRow::copyOf(row.data(), width_);
+    restamp();
+  }
   return row.data();
 }
 
@@ -60,6 +77,7 @@ void Raster::fill(std::uint32_t pixel) {
   // labels of one size allocates nothing.
   bands_.erase(bands_.begin() + 1, bands_.end());
   hint_ = 0;
+  restamp();
   if (bands_[0].row.unique()) {
     std::fill_n(bands_[0].row.data(), width_, pixel);
   } else {
@@ -74,12 +92,34 @@ std::size_t Raster::mergeAlike(std::size_t first, std::size_t last) {
     const SharedRow& b = bands_[i + 1].row;
     if (a == b || std::memcmp(a.data(), b.data(), bytes) == 0) {
       bands_.erase(bands_.begin() + static_cast<std::ptrdiff_t>(i) + 1);
+      restamp();
       --last;
     } else {
       ++i;
     }
   }
   return last;
+}
+
+void Raster::setHeight(int height, std::uint32_t fill) {
+  if (height == height_) return;
+  restamp();
+  if (width_ == 0 || height == 0) {
+    bands_.clear();
+  } else if (height < height_) {
+    while (!bands_.empty() && bands_.back().top >= height) bands_.pop_back();
+  } else if (bands_.empty()) {
+    bands_.push_back({0, SharedRow::filled(width_, fill)});
+  } else {
+    // The last band grows when its row is the fill already (a bar-drawn method sizes the box
+    // twice, a few rows apart, over white).
+    const std::uint32_t* last = bands_.back().row.data();
+    if (!std::all_of(last, last + width_, [fill](std::uint32_t p) { return p == fill; })) {
+      bands_.push_back({height_, SharedRow::filled(width_, fill)});
+    }
+  }
+  height_ = height;
+  hint_ = 0;
 }
 
 void Raster::fillBands(int left, int top, int right, int bottom, std::uint32_t pixel) {
@@ -92,24 +132,15 @@ void Raster::fillBands(int left, int top, int right, int bottom, std::uint32_t p
   hint_ = first;
 }
 
-void Raster::fillSpans(std::int64_t top, std::int64_t bottom, std::int64_t left, std::int64_t scale,
-                       std::span<const ColumnSpan> spans, std::uint32_t pixel) {
-  top = std::max<std::int64_t>(top, 0);
-  bottom = std::min<std::int64_t>(bottom, height_);
-  if (top >= bottom || spans.empty()) return;
+void Raster::fillSpanBands(int top, int bottom, std::int64_t left, std::int64_t scale,
+                           std::span<const ColumnSpan> spans, std::uint32_t pixel) {
   const std::int64_t from = std::max<std::int64_t>(left + spans.front().begin * scale, 0);
   const std::int64_t to = std::min<std::int64_t>(left + spans.back().end * scale, width_);
   if (from >= to) return;
-  auto [first, last] = splitRange(static_cast<int>(top), static_cast<int>(bottom));
+  auto [first, last] = splitRange(top, bottom);
   last = mergeAlike(first, last);
-  for (std::size_t i = first; i < last; ++i) {
-    std::uint32_t* row = writable(i);
-    for (const ColumnSpan& s : spans) {
-      const std::int64_t l = std::max<std::int64_t>(left + s.begin * scale, 0);
-      const std::int64_t r = std::min<std::int64_t>(left + s.end * scale, width_);
-      if (l < r) std::fill(row + l, row + r, pixel);
-    }
-  }
+  for (std::size_t i = first; i < last; ++i) fillRow(writable(i), left, scale, spans, pixel);
+  hint_ = first;
 }
 
 void Raster::copyBands(const std::vector<Band>& bands, int sourceWidth, int sourceHeight,
@@ -137,6 +168,7 @@ void Raster::copyBands(const std::vector<Band>& bands, int sourceWidth, int sour
     const auto [first, last] = splitRange(static_cast<int>(from + dy), static_cast<int>(to + dy));
     if (wholeRows) {
       bands_[first].row = bands[b].row;
+      restamp();
       bands_.erase(bands_.begin() + static_cast<std::ptrdiff_t>(first) + 1,
                    bands_.begin() + static_cast<std::ptrdiff_t>(last));
       hint_ = first;
@@ -158,6 +190,7 @@ void Raster::copyIn(const Raster& source, const CopyArea& area) {
 }
 
 std::shared_ptr<const PictureRows> Raster::rows() const {
+  restamp();  // the rows are shared from now on
   return std::make_shared<const PictureRows>(width_, height_, bands_);
 }
 

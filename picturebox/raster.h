@@ -3,6 +3,7 @@
 // shared with a picture is copied before it is written, so pictures never change.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -28,6 +29,11 @@ class Raster {
   Raster() = default;
   // Allocates first, so a failure (std::bad_alloc) leaves nothing half-made.
   Raster(int width, int height, std::uint32_t fill);
+  // Not copied: a copy would share rows that a painter may hold as its own (stamp()).
+  Raster(const Raster&) = delete;
+  Raster& operator=(const Raster&) = delete;
+  Raster(Raster&&) noexcept = default;
+  Raster& operator=(Raster&&) noexcept = default;
 
   int width() const noexcept { return width_; }
   int height() const noexcept { return height_; }
@@ -35,6 +41,8 @@ class Raster {
   // The writes below may throw std::bad_alloc (a band's row is copied, a band added); the
   // raster then holds what was written so far and stays consistent.
   void fill(std::uint32_t pixel);
+  // Crops to, or grows to, `height` rows, new rows `fill`: in place, sharing what stays.
+  void setHeight(int height, std::uint32_t fill);
   // Fills the pixels with left <= x < right and top <= y < bottom, clipped.
   void fillRect(std::int64_t left, std::int64_t top, std::int64_t right, std::int64_t bottom,
                 std::uint32_t pixel) {
@@ -56,7 +64,18 @@ class Raster {
   // In the rows top <= y < bottom, fills left + begin * scale <= x < left + end * scale for
   // each span (in order, not overlapping), clipped.
   void fillSpans(std::int64_t top, std::int64_t bottom, std::int64_t left, std::int64_t scale,
-                 std::span<const ColumnSpan> spans, std::uint32_t pixel);
+                 std::span<const ColumnSpan> spans, std::uint32_t pixel) {
+    top = top > 0 ? top : 0;
+    bottom = bottom < height_ ? bottom : height_;
+    if (top >= bottom || spans.empty()) return;
+    // The next glyph of a line of text: the same rows as the last write, in a band of our own.
+    if (hint_ < bands_.size() && bands_[hint_].top == top && bottomOf(hint_) == bottom &&
+        bands_[hint_].row.unique()) {
+      fillRow(bands_[hint_].row.data(), left, scale, spans, pixel);
+      return;
+    }
+    fillSpanBands(static_cast<int>(top), static_cast<int>(bottom), left, scale, spans, pixel);
+  }
   // Copies the source's pixels with their top left corner at (x, y), clipped. Rows that cover
   // whole rows of this raster are shared, not copied.
   void copyIn(const PictureRows& source, std::int64_t x, std::int64_t y);
@@ -68,6 +87,19 @@ class Raster {
 
   // The rows as they are now, for a picture; they share this raster's rows.
   std::shared_ptr<const PictureRows> rows() const;
+
+  // Changes whenever a band's row may have moved or become shared (and so is not to be written
+  // in place): a painter that kept a row from exclusiveRow may write it while the stamp stays.
+  // Stamps are unique among all rasters.
+  struct Stamp {
+    std::uint64_t raster = 0;  // unique among all rasters made
+    std::uint64_t change = 0;
+    bool operator==(const Stamp&) const = default;
+  };
+  Stamp stamp() const noexcept { return {id_, change_}; }
+  // The row of the one band that holds exactly the rows top <= y < bottom, made ours alone, or
+  // null when those rows are not one band.
+  std::uint32_t* exclusiveRow(std::int64_t top, std::int64_t bottom);
 
   bool contains(std::int64_t x, std::int64_t y) const noexcept {
     return x >= 0 && y >= 0 && x < width_ && y < height_;
@@ -88,6 +120,20 @@ class Raster {
   // Bands first <= i < last that hold equal rows become one: a write that covers them all
   // leaves them equal, and one band is written once. Returns the new end.
   std::size_t mergeAlike(std::size_t first, std::size_t last);
+  // The spans of fillSpans in one row.
+  void fillRow(std::uint32_t* row, std::int64_t left, std::int64_t scale,
+               std::span<const ColumnSpan> spans, std::uint32_t pixel) const noexcept {
+    for (const ColumnSpan& s : spans) {
+      std::int64_t l = left + s.begin * scale;
+      std::int64_t r = left + s.end * scale;
+      l = l > 0 ? l : 0;
+      r = r < width_ ? r : width_;
+      for (std::int64_t x = l; x < r; ++x) row[x] = pixel;
+    }
+  }
+  // fillSpans, its rows clipped already.
+  void fillSpanBands(int top, int bottom, std::int64_t left, std::int64_t scale,
+                     std::span<const ColumnSpan> spans, std::uint32_t pixel);
   // fillRect, clipped already.
   void fillBands(int left, int top, int right, int bottom, std::uint32_t pixel);
   // The index of the band that starts at y (0 <= y <= height), splitting the one that holds it.
@@ -103,6 +149,10 @@ class Raster {
   int height_ = 0;
   std::vector<Band> bands_;       // empty when the raster has no area
   mutable std::size_t hint_ = 0;  // the band found last
+  std::uint64_t id_ = newId();
+  mutable std::uint64_t change_ = 0;
+  static std::uint64_t newId() noexcept;
+  void restamp() const noexcept { ++change_; }
 };
 
 }  // namespace halvorin::picturebox

@@ -68,6 +68,14 @@ void paintGlyph(Raster& raster, const Glyph& glyph, std::int64_t left, std::int6
 }  // namespace
 
 void RasterPainter::resize(int width, int height, std::uint32_t fill) {
+  // A new height on a raster that is just the surface: cropped or grown in place.
+  if (width == surfaceWidth_ && originX_ == 0 && originY_ == 0 &&
+      raster_.width() == surfaceWidth_ * scale_ && raster_.height() == surfaceHeight_ * scale_) {
+    raster_.setHeight(height * scale_, fill);
+    surfaceHeight_ = height;
+    forgetRows();
+    return;
+  }
   Raster resized(width * scale_, height * scale_, fill);  // may throw: nothing has changed yet
   // The surface's drawing stays at the top left; what lay beyond its edges goes. Rows that keep
   // their width are shared, not copied.
@@ -95,6 +103,7 @@ void RasterPainter::repaint(std::uint32_t background, const Picture* picture) {
 void RasterPainter::rememberRows(double y1, double y2) {
   lastY1_ = y1;
   lastY2_ = y2;
+  moduleRow_ = nullptr;
   std::int64_t column = 0, top = 0, bottom = 0;
   if (verticalRun(0, y1, y2, 1, surfaceHeight_, column, top, bottom)) {
     lastTop_ = originY_ + top * scale_;

@@ -34,6 +34,23 @@ class RasterPainter final : public Painter {
     }
     slantedLine(x1, y1, x2, y2, pixel);
   }
+
+  // The next module of a barcode: a vertical line at a whole column x over the rows of the last
+  // vertical line (whose ends the caller knows to be the same). Written straight into the row
+  // of its band while that stays ours.
+  void module(std::int64_t x, std::uint32_t pixel) {
+    if (lastTop_ >= lastBottom_ || x < 0 || x >= surfaceWidth_) return;
+    const std::int64_t left = originX_ + x * scale_;
+    if (moduleRow_ && moduleStamp_ == raster_.stamp()) {
+      for (std::int64_t c = left; c < left + scale_; ++c) moduleRow_[c] = pixel;
+      return;
+    }
+    raster_.fillRect(left, lastTop_, left + scale_, lastBottom_, pixel);
+    moduleRow_ = raster_.exclusiveRow(lastTop_, lastBottom_);
+    moduleStamp_ = raster_.stamp();
+  }
+  // Whether module() may be used: a vertical line has been drawn and its rows kept.
+  bool hasLastRows() const noexcept { return lastY1_ == lastY1_; }
   void text(const TextRun& run) override;
 
   // The drawing as it is now, with the vectors given (if any) beside the pixels.
@@ -43,7 +60,10 @@ class RasterPainter final : public Painter {
   // The device rows of a vertical line from y1 to y2 (none: top >= bottom), kept for the next.
   void rememberRows(double y1, double y2);
   void slantedLine(double x1, double y1, double x2, double y2, std::uint32_t pixel);
-  void forgetRows() noexcept { lastY1_ = lastY2_ = std::numeric_limits<double>::quiet_NaN(); }
+  void forgetRows() noexcept {
+    lastY1_ = lastY2_ = std::numeric_limits<double>::quiet_NaN();
+    moduleRow_ = nullptr;
+  }
   // Grows the raster so that it holds the device pixels left <= x < right, top <= y < bottom.
   void growToHold(std::int64_t left, std::int64_t top, std::int64_t right, std::int64_t bottom);
 
@@ -60,6 +80,9 @@ class RasterPainter final : public Painter {
   double lastY2_ = std::numeric_limits<double>::quiet_NaN();
   std::int64_t lastTop_ = 0;
   std::int64_t lastBottom_ = 0;
+  // The row of the band of those rows, ours while the raster keeps the stamp.
+  std::uint32_t* moduleRow_ = nullptr;
+  Raster::Stamp moduleStamp_;
 };
 
 }  // namespace halvorin::picturebox

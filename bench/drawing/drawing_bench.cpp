@@ -76,7 +76,7 @@ void Code128DrawByLength(benchmark::State& state) {
       benchmark::Counter(values * static_cast<double>(state.iterations()),
                          benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
-BENCHMARK(Code128DrawByLength)->Arg(12)->Arg(120)->Arg(1200);
+BENCHMARK(Code128DrawByLength)->Arg(0)->Arg(12)->Arg(120)->Arg(1200);
 
 std::shared_ptr<picturebox::Picture> drawn(bool pdf417) {
   component::quenBarcode barcode;

@@ -20,6 +20,10 @@ constexpr std::uint32_t kWhite = 0xFFFFFF;
 struct Plain {
   Plain(int w, int h, std::uint32_t fill)
       : width(w), height(h), pixels(static_cast<std::size_t>(w) * h, fill) {}
+  void setHeight(int h, std::uint32_t fill) {
+    pixels.resize(static_cast<std::size_t>(width) * h, fill);
+    height = h;
+  }
   void set(std::int64_t x, std::int64_t y, std::uint32_t p) {
     if (x >= 0 && y >= 0 && x < width && y < height) pixels[y * width + x] = p;
   }
@@ -42,7 +46,8 @@ TEST(Raster, DrawsWhatAPlainBufferDraws) {
     return std::uniform_int_distribution<int>(lo, hi)(random);
   };
   for (int round = 0; round < 300; ++round) {
-    const int w = between(1, 24), h = between(1, 24);
+    const int w = between(1, 24);
+    int h = between(1, 24);
     Raster raster(w, h, kWhite);
     Plain plain(w, h, kWhite);
     struct Taken {
@@ -55,7 +60,7 @@ TEST(Raster, DrawsWhatAPlainBufferDraws) {
       // Rectangles reach beyond every edge, so that clipping is exercised too.
       const int left = between(-4, w + 2), top = between(-4, h + 2);
       const int right = left + between(0, w + 4), bottom = top + between(0, h + 4);
-      switch (between(0, 5)) {
+      switch (between(0, 6)) {
         case 0:
           raster.fill(pixel);
           std::fill(plain.pixels.begin(), plain.pixels.end(), pixel);
@@ -83,10 +88,16 @@ TEST(Raster, DrawsWhatAPlainBufferDraws) {
             const Taken& t =
                 taken[static_cast<std::size_t>(between(0, static_cast<int>(taken.size()) - 1))];
             raster.copyIn(*t.rows, left, top);
-            for (int y = 0; y < h; ++y)
+            for (int y = 0; y < t.rows->height(); ++y)
               for (int x = 0; x < w; ++x) plain.set(left + x, top + y, t.pixels[y * w + x]);
           }
           break;
+        case 6: {  // taller or shorter, as the box's Height changes
+          h = between(1, 24);
+          raster.setHeight(h, pixel);
+          plain.setHeight(h, pixel);
+          break;
+        }
         case 5: {  // an area of another raster, as resizing copies the old drawing
           Raster other(w, h, 0x123456);
           other.fillRect(0, 0, w, h / 2, 0);

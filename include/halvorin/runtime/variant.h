@@ -193,6 +193,11 @@ class Variant {
 
   // The same type and an equal value (a by-reference Variant: the same reference).
   bool operator==(const Variant& other) const noexcept;
+  // The same type and the very same bits, for a type without a String or an Object: a callee
+  // that worked out what a value means can tell, cheaply, that it is given it again.
+  bool sameScalar(const Variant& other) const noexcept {
+    return type_ == other.type_ && !ownsResource() && value_.bits == other.value_.bits;
+  }
 
  private:
   explicit Variant(VarType type) noexcept : type_(type) { value_.bits = 0; }
