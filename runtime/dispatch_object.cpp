@@ -5,9 +5,23 @@
 
 namespace halvorin::runtime {
 
+namespace {
+
+char16_t folded(char16_t c) { return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c + 32) : c; }
+
+}  // namespace
+
+std::uint64_t DispatchObject::nameKey(std::u16string_view name) noexcept {
+  if (name.empty()) return 0;
+  return std::uint64_t{name.size()} << 32 | std::uint64_t{folded(name.front())} << 16 |
+         folded(name.back());
+}
+
 DispId DispatchObject::memberId(std::u16string_view name) {
-  for (const Member& m : members_) {
-    if (equalsIgnoringAsciiCase(m.name, name)) return m.id;
+  // Names that differ in length, first or last letter are passed over on their keys.
+  const std::uint64_t key = nameKey(name);
+  for (std::size_t i = 0; i < keys_.size(); ++i) {
+    if (keys_[i] == key && equalsIgnoringAsciiCase(members_[i].name, name)) return members_[i].id;
   }
   raise(RuntimeError::NoSuchMember);
 }
@@ -55,11 +69,13 @@ Variant DispatchObject::invoke(DispId id, Invoke kind, std::span<Variant> args) 
 
 void DispatchObject::addProperty(std::u16string name, DispId id, Getter get, Setter put,
                                  Setter putRef) {
+  keys_.push_back(nameKey(name));
   members_.push_back({std::move(name), id, std::move(get), std::move(put), std::move(putRef), {}});
   index(id);
 }
 
 void DispatchObject::addMethod(std::u16string name, DispId id, Method method) {
+  keys_.push_back(nameKey(name));
   members_.push_back({std::move(name), id, {}, {}, {}, std::move(method)});
   index(id);
 }

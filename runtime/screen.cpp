@@ -1,5 +1,6 @@
 #include "halvorin/runtime/screen.h"
 
+#include <atomic>
 #include <cmath>
 #include <mutex>
 
@@ -13,6 +14,9 @@ enum : DispId { kTwipsPerPixelX = 1, kTwipsPerPixelY = 2 };
 struct ScreenSlot {
   std::mutex mutex;
   ObjectRef installed;
+  // Whether a host installed a screen: until one does, asking for the screen takes no lock
+  // (two asks in every bar-drawn call, on every thread).
+  std::atomic<bool> any{false};
 };
 
 ScreenSlot& slot() {
@@ -50,6 +54,7 @@ StandardScreen& standardScreen() { return static_cast<StandardScreen&>(*standard
 
 ObjectRef screen() {
   ScreenSlot& s = slot();
+  if (!s.any.load(std::memory_order_acquire)) return standardScreenRef();
   std::lock_guard lock(s.mutex);
   return s.installed ? s.installed : standardScreenRef();
 }
@@ -57,6 +62,7 @@ ObjectRef screen() {
 void setScreen(ObjectRef object) {
   ScreenSlot& s = slot();
   std::lock_guard lock(s.mutex);
+  if (object) s.any.store(true, std::memory_order_release);
   s.installed = std::move(object);
 }
 

@@ -3,6 +3,7 @@
 // or an operation the member does not support, raises 438.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <span>
@@ -47,7 +48,10 @@ class DispatchObject : public Dispatch {
   };
   const Member& find(DispId id) const;
   void index(DispId id);
+  // A member's name as a key for a first look: its length, first and last letters folded.
+  static std::uint64_t nameKey(std::u16string_view name) noexcept;
   std::vector<Member> members_;
+  std::vector<std::uint64_t> keys_;  // of members_, in the same order
   // For small ids (the usual case: 1, 2, 3, ...), the member's position plus 1, so that a call
   // finds its member without a search; other ids are searched.
   static constexpr DispId kIndexedIds = 256;
