@@ -1,5 +1,7 @@
 #include "code128/encode_code128.h"
 
+#include <algorithm>
+
 #include "code128/code128_tables.h"
 #include "halvorin/runtime/checked.h"
 
@@ -12,7 +14,34 @@ using runtime::checkedNarrow;
 
 constexpr std::u16string_view kDigits = u"0123456789";
 
-bool isDigit(char16_t c) { return kDigits.find(c) != std::u16string_view::npos; }
+bool isDigit(char16_t c) { return c >= kDigits.front() && c <= kDigits.back(); }
+static_assert(kDigits.size() == 10 && kDigits.back() - kDigits.front() == 9);
+
+// Whether a table runs in strictly ascending code order, so that a character it holds is held
+// once. Worked out once for each table met: the module's is always the same.
+bool strictlyAscending(std::u16string_view table) {
+  thread_local const char16_t* data = nullptr;
+  thread_local std::size_t size = 0;
+  thread_local bool ascending = false;
+  if (table.data() != data || table.size() != size) {
+    data = table.data();
+    size = table.size();
+    ascending = std::adjacent_find(table.begin(), table.end(),
+                                   [](char16_t a, char16_t b) { return a >= b; }) == table.end();
+  }
+  return ascending;
+}
+
+// The position of c in a table of set-B characters. Ours runs in code order from the space
+// without a gap, so the position is found by subtraction; any other table is searched.
+std::size_t positionIn(std::u16string_view table, char16_t c) {
+  if (table.empty()) return std::u16string_view::npos;
+  const auto guess = static_cast<std::size_t>(c) - static_cast<std::size_t>(table.front());
+  if (c >= table.front() && guess < table.size() && table[guess] == c && strictlyAscending(table)) {
+    return guess;
+  }
+  return table.find(c);
+}
 
 }  // namespace
 
@@ -21,7 +50,8 @@ void AppendSetB(Code128State& state, std::u16string_view s) {
     state.CurrentSet = state.CurrentSet != 0 ? kCodeB : kStartB;
     state.SymbolValues.push_back(state.CurrentSet);
   }
-  const auto position = state.CharSetB.find(s.substr(0, 1));
+  // (An empty text is found at 0, as a search for it would find it.)
+  const auto position = s.empty() ? 0 : positionIn(state.CharSetB, s[0]);
   state.SymbolValues.push_back(position == std::u16string_view::npos
                                    ? std::int16_t{-1}
                                    : static_cast<std::int16_t>(position));
