@@ -154,13 +154,12 @@ void OutputFile::commit() {
   fd_ = -1;
   if (closed != 0) fail(errno);
   if (temporary_.empty()) return;  // written in place
-  {
-    const CleanupSignalsBlocked blocked;  // renamed and unlisted as one step
-    if (::renameat(folder_, temporary_.c_str(), folder_, target_.c_str()) != 0) fail(errno);
-    unlistTemporary(cleanupSlot_);
-    cleanupSlot_ = -1;
-    temporary_.clear();
-  }
+  // Renamed, then unlisted, with no signal blocked: a clean-up in between finds the temporary's
+  // name gone, and one before leaves the old file as it was.
+  if (::renameat(folder_, temporary_.c_str(), folder_, target_.c_str()) != 0) fail(errno);
+  unlistTemporary(cleanupSlot_);
+  cleanupSlot_ = -1;
+  temporary_.clear();
   ::close(folder_);
   folder_ = -1;
 }

@@ -57,6 +57,23 @@ void removeTemporariesAndDie(int signalNumber) {
   errno = savedErrno;
 }
 
+// The process id, asked for once and again in a child after a fork: a name costs no system call.
+std::atomic<pid_t> processId{0};
+
+pid_t thisProcess() {
+  static const bool watched = [] {
+    ::pthread_atfork(nullptr, nullptr, [] { processId.store(::getpid()); });
+    processId.store(::getpid());
+    return true;
+  }();
+  static_cast<void>(watched);
+  return processId.load(std::memory_order_relaxed);
+}
+
+// Set once a host installed the clean-up: until then no signal removes temporaries, and there
+// is nothing to block.
+std::atomic<bool> cleanupInstalled{false};
+
 }  // namespace
 
 std::string temporaryFileName() {
@@ -66,7 +83,7 @@ std::string temporaryFileName() {
       (std::uint64_t{std::random_device{}()} << 32) ^ std::uint64_t{std::random_device{}()};
   static std::atomic<std::uint64_t> counter{0};
   std::uint64_t bits = mix(seed ^ mix(counter.fetch_add(1, std::memory_order_relaxed)) ^
-                           static_cast<std::uint64_t>(::getpid()));
+                           static_cast<std::uint64_t>(thisProcess()));
   static constexpr char kAlphabet[] = "0123456789abcdefghijklmnopqrstuvwxyz";
   std::string name = ".hv";
   for (int i = 0; i < 8; ++i) {
@@ -76,7 +93,9 @@ std::string temporaryFileName() {
   return name;
 }
 
-CleanupSignalsBlocked::CleanupSignalsBlocked() noexcept {
+CleanupSignalsBlocked::CleanupSignalsBlocked() noexcept
+    : active_(cleanupInstalled.load(std::memory_order_acquire)) {
+  if (!active_) return;
   sigset_t blocked;
   ::sigemptyset(&blocked);
   for (int signalNumber : kCleanupSignals) ::sigaddset(&blocked, signalNumber);
@@ -84,7 +103,7 @@ CleanupSignalsBlocked::CleanupSignalsBlocked() noexcept {
 }
 
 CleanupSignalsBlocked::~CleanupSignalsBlocked() {
-  ::pthread_sigmask(SIG_SETMASK, &saved_, nullptr);
+  if (active_) ::pthread_sigmask(SIG_SETMASK, &saved_, nullptr);
 }
 
 int listTemporary(int folder, const std::string& name) noexcept {
@@ -115,6 +134,8 @@ void installTemporaryFileCleanup() {
     cleanup.sa_handler = removeTemporariesAndDie;
     ::sigemptyset(&cleanup.sa_mask);
     for (int other : kCleanupSignals) ::sigaddset(&cleanup.sa_mask, other);
+    // Blocking starts before the handler can run.
+    cleanupInstalled.store(true, std::memory_order_release);
     ::sigaction(signalNumber, &cleanup, nullptr);
   }
 }

@@ -13,7 +13,8 @@ namespace halvorin::picturebox {
 std::string temporaryFileName();
 
 // Blocks the signals that clean up temporaries for its lifetime, on the calling thread, so that
-// creating a temporary and listing it (or renaming it and unlisting it) happen as one step.
+// creating a temporary and listing it happen as one step. Until a host installed the clean-up
+// (installTemporaryFileCleanup) no signal removes temporaries, and nothing is blocked.
 class CleanupSignalsBlocked {
  public:
   CleanupSignalsBlocked() noexcept;
@@ -22,6 +23,7 @@ class CleanupSignalsBlocked {
   CleanupSignalsBlocked& operator=(const CleanupSignalsBlocked&) = delete;
 
  private:
+  bool active_;
   sigset_t saved_;
 };
 
