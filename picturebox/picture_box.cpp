@@ -470,6 +470,49 @@ PictureBox::PictureBox(const PictureBoxOptions& options)
 
 PictureBox::~PictureBox() = default;
 
+runtime::DispId PictureBox::memberId(std::u16string_view name) {
+  // The members a method asks for, found by their length and first letter and one comparison;
+  // the rest (and any name not found so) by the table.
+  const auto is = [&](std::u16string_view lower, runtime::DispId id) -> runtime::DispId {
+    return runtime::sameAsLowerCase(name, lower) ? id : 0;
+  };
+  const char16_t first = name.empty() ? u'\0' : static_cast<char16_t>(name.front() | 0x20);
+  runtime::DispId id = 0;
+  switch (name.size()) {
+    case 4:
+      id = first == u'l' ? is(u"line", kLine) : 0;
+      break;
+    case 5:
+      id = first == u'w'   ? is(u"width", kWidth)
+           : first == u'i' ? is(u"image", kImage)
+                           : is(u"print", kPrint);
+      break;
+    case 6:
+      id = is(u"height", kHeight);
+      break;
+    case 7:
+      id = is(u"picture", kPicture);
+      break;
+    case 8:
+      id = first == u'c' ? (name.back() == u'X' || name.back() == u'x' ? is(u"currentx", kCurrentX)
+                                                                       : is(u"currenty", kCurrentY))
+           : first == u'f' ? is(u"fontsize", kFontSize)
+                           : 0;
+      break;
+    case 9:
+      id = first == u'b'   ? is(u"backcolor", kBackColor)
+           : first == u's' ? is(u"scalemode", kScaleMode)
+                           : is(u"textwidth", kTextWidth);
+      break;
+    case 10:
+      id = first == u'a' ? is(u"autoredraw", kAutoRedraw) : is(u"textheight", kTextHeight);
+      break;
+    default:
+      break;
+  }
+  return id != 0 ? id : DispatchObject::memberId(name);
+}
+
 runtime::Variant PictureBox::invoke(runtime::DispId id, runtime::Invoke kind,
                                     std::span<runtime::Variant> args) {
   // Line is the one call made for every module: it goes straight to its member, and the

@@ -43,7 +43,8 @@ class SharedRow {
   ~SharedRow() { release(); }
 
   explicit operator bool() const noexcept { return header_ != nullptr; }
-  int width() const noexcept { return header_->width; }
+  // The pixels the row has room for: its holders may use fewer (a raster that narrowed).
+  int capacity() const noexcept { return header_->width; }
   const std::uint32_t* data() const noexcept {
     return reinterpret_cast<const std::uint32_t*>(header_ + 1);
   }

@@ -101,6 +101,34 @@ std::size_t Raster::mergeAlike(std::size_t first, std::size_t last) {
   return last;
 }
 
+void Raster::setWidth(int width, std::uint32_t fill) {
+  if (width == width_) return;
+  if (width == 0 || height_ == 0 || bands_.empty()) {
+    std::vector<Band> bands;
+    if (width > 0 && height_ > 0) bands.push_back({0, SharedRow::filled(width, fill)});
+    bands_ = std::move(bands);
+  } else if (width > width_) {
+    // New rows for those that cannot grow where they are, made before anything changes.
+    std::vector<SharedRow> grown(bands_.size());
+    for (std::size_t i = 0; i < bands_.size(); ++i) {
+      const SharedRow& row = bands_[i].row;
+      if (row.unique() && row.capacity() >= width) continue;
+      grown[i] = SharedRow::filled(width, fill);
+      std::copy_n(row.data(), width_, grown[i].data());
+    }
+    for (std::size_t i = 0; i < bands_.size(); ++i) {
+      if (grown[i]) {
+        bands_[i].row = std::move(grown[i]);
+      } else {
+        std::fill(bands_[i].row.data() + width_, bands_[i].row.data() + width, fill);
+      }
+    }
+  }
+  width_ = width;
+  hint_ = 0;
+  restamp();
+}
+
 void Raster::setHeight(int height, std::uint32_t fill) {
   if (height == height_) return;
   restamp();
@@ -190,8 +218,12 @@ void Raster::copyIn(const Raster& source, const CopyArea& area) {
 }
 
 std::shared_ptr<const PictureRows> Raster::rows() const {
+  if (holds(taken_)) return taken_;
+  auto rows = std::make_shared<const PictureRows>(width_, height_, bands_);
   restamp();  // the rows are shared from now on
-  return std::make_shared<const PictureRows>(width_, height_, bands_);
+  taken_ = rows;
+  takenAt_ = stamp();
+  return rows;
 }
 
 std::uint32_t Raster::pixel(std::int64_t x, std::int64_t y) const noexcept {

@@ -43,6 +43,9 @@ class Raster {
   void fill(std::uint32_t pixel);
   // Crops to, or grows to, `height` rows, new rows `fill`: in place, sharing what stays.
   void setHeight(int height, std::uint32_t fill);
+  // Crops to, or grows to, `width` columns, new columns `fill`: rows that are ours and have the
+  // room grow in place. On std::bad_alloc nothing has changed.
+  void setWidth(int width, std::uint32_t fill);
   // Fills the pixels with left <= x < right and top <= y < bottom, clipped.
   void fillRect(std::int64_t left, std::int64_t top, std::int64_t right, std::int64_t bottom,
                 std::uint32_t pixel) {
@@ -85,8 +88,13 @@ class Raster {
   // Copies an area of the source, clipped to both, sharing rows as above.
   void copyIn(const Raster& source, const CopyArea& area);
 
-  // The rows as they are now, for a picture; they share this raster's rows.
+  // The rows as they are now, for a picture; they share this raster's rows. Asked again before
+  // the raster changes, the same rows are given.
   std::shared_ptr<const PictureRows> rows() const;
+  // Whether `rows` are what rows() gives now: a picture of the raster as it still is.
+  bool holds(const std::shared_ptr<const PictureRows>& rows) const noexcept {
+    return rows && rows == taken_ && takenAt_ == stamp();
+  }
 
   // Changes whenever a band's row may have moved or become shared (and so is not to be written
   // in place): a painter that kept a row from exclusiveRow may write it while the stamp stays.
@@ -151,6 +159,8 @@ class Raster {
   mutable std::size_t hint_ = 0;  // the band found last
   std::uint64_t id_ = newId();
   mutable std::uint64_t change_ = 0;
+  mutable std::shared_ptr<const PictureRows> taken_;  // what rows() gave last, and when
+  mutable Stamp takenAt_;
   static std::uint64_t newId() noexcept;
   void restamp() const noexcept { ++change_; }
 };

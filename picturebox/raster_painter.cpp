@@ -68,10 +68,18 @@ void paintGlyph(Raster& raster, const Glyph& glyph, std::int64_t left, std::int6
 }  // namespace
 
 void RasterPainter::resize(int width, int height, std::uint32_t fill) {
-  // A new height on a raster that is just the surface: cropped or grown in place.
-  if (width == surfaceWidth_ && originX_ == 0 && originY_ == 0 &&
-      raster_.width() == surfaceWidth_ * scale_ && raster_.height() == surfaceHeight_ * scale_) {
-    raster_.setHeight(height * scale_, fill);
+  // A new height or a new width on a raster that is just the surface: cropped or grown in
+  // place. (The methods size the box in two steps: Height twice, and EAN's Width twice.)
+  const bool justTheSurface = originX_ == 0 && originY_ == 0 &&
+                              raster_.width() == surfaceWidth_ * scale_ &&
+                              raster_.height() == surfaceHeight_ * scale_;
+  if (justTheSurface && (width == surfaceWidth_ || height == surfaceHeight_)) {
+    if (width == surfaceWidth_) {
+      raster_.setHeight(height * scale_, fill);
+    } else {
+      raster_.setWidth(width * scale_, fill);
+    }
+    surfaceWidth_ = width;
     surfaceHeight_ = height;
     forgetRows();
     return;
@@ -92,6 +100,12 @@ void RasterPainter::resize(int width, int height, std::uint32_t fill) {
 
 void RasterPainter::repaint(std::uint32_t background, const Picture* picture) {
   background_ = background;
+  // A picture of the raster as it still is covers all of it: repainting changes nothing. (The
+  // bar-drawn methods end so: Picture = Image.)
+  if (picture && raster_.holds(picture->sharedRows()) && picture->geometry().originX == originX_ &&
+      picture->geometry().originY == originY_) {
+    return;
+  }
   raster_.fill(background);
   if (!picture) return;
   // A picture of this raster as it is (the bar-drawn methods end with Picture = Image) lays its

@@ -88,8 +88,6 @@ void DispatchObject::index(DispId id) {
   if (byId_[at] == 0) byId_[at] = static_cast<std::uint16_t>(members_.size());
 }
 
-void DispatchObject::expectArguments(std::span<Variant> args, std::size_t count) {
-  if (args.size() != count) raise(RuntimeError::WrongNumberOfArguments);
-}
+void DispatchObject::wrongArgumentCount() { raise(RuntimeError::WrongNumberOfArguments); }
 
 }  // namespace halvorin::runtime

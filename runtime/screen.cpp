@@ -42,6 +42,20 @@ StandardScreen::StandardScreen() {
       [this](const Variant& v) { setTwipsPerPixel(twipsPerPixelX(), v.toSingle()); });
 }
 
+DispId StandardScreen::memberId(std::u16string_view name) {
+  if (sameAsLowerCase(name, u"twipsperpixelx")) return kTwipsPerPixelX;
+  if (sameAsLowerCase(name, u"twipsperpixely")) return kTwipsPerPixelY;
+  return DispatchObject::memberId(name);
+}
+
+Variant StandardScreen::invoke(DispId id, Invoke kind, std::span<Variant> args) {
+  if ((kind == Invoke::Get || kind == Invoke::Call) && args.empty()) {
+    if (id == kTwipsPerPixelX) return Variant(twipsPerPixelX());
+    if (id == kTwipsPerPixelY) return Variant(twipsPerPixelY());
+  }
+  return DispatchObject::invoke(id, kind, args);
+}
+
 void StandardScreen::setTwipsPerPixel(float x, float y) {
   if (!(std::isfinite(x) && x > 0 && std::isfinite(y) && y > 0)) {
     raise(RuntimeError::InvalidProcedureCall);

@@ -78,6 +78,41 @@ void Code128DrawByLength(benchmark::State& state) {
 }
 BENCHMARK(Code128DrawByLength)->Arg(0)->Arg(12)->Arg(120)->Arg(1200);
 
+// A whole draw of each bar-drawn symbology on one box, and the picture taken, as the
+// side-by-side benchmark measures it: what is left when the modules are drawn.
+void DrawLinear(benchmark::State& state) {
+  component::quenBarcode barcode;
+  auto box = std::make_shared<picturebox::PictureBox>();
+  runtime::ObjectRef surface = box;
+  double barHeight = 1;
+  std::int16_t wholeHeight = 1;
+  std::u16string text;
+  for (auto _ : state) {
+    switch (state.range(0)) {
+      case 0:
+        text = u"AB12345678cd";
+        barcode.Code128(surface, barHeight, text, false);
+        break;
+      case 1:
+        text = u"CODE39TEST";
+        barcode.Code39(surface, barHeight, text);
+        break;
+      case 2:
+        text = u"400638133393";
+        barcode.EAN13(surface, wholeHeight, text, false);
+        break;
+      default:
+        text = u"9638507";
+        barcode.EAN8(surface, wholeHeight, text, false);
+        break;
+    }
+    benchmark::DoNotOptimize(box->snapshot());
+  }
+  static const char* const kNames[] = {"Code 128", "Code 39", "EAN-13", "EAN-8"};
+  state.SetLabel(kNames[state.range(0)]);
+}
+BENCHMARK(DrawLinear)->DenseRange(0, 3);
+
 std::shared_ptr<picturebox::Picture> drawn(bool pdf417) {
   component::quenBarcode barcode;
   auto box = std::make_shared<picturebox::PictureBox>();

@@ -24,6 +24,13 @@ struct Plain {
     pixels.resize(static_cast<std::size_t>(width) * h, fill);
     height = h;
   }
+  void setWidth(int w, std::uint32_t fill) {
+    std::vector<std::uint32_t> wider(static_cast<std::size_t>(w) * height, fill);
+    for (int y = 0; y < height; ++y)
+      for (int x = 0; x < std::min(w, width); ++x) wider[y * w + x] = at(x, y);
+    pixels = std::move(wider);
+    width = w;
+  }
   void set(std::int64_t x, std::int64_t y, std::uint32_t p) {
     if (x >= 0 && y >= 0 && x < width && y < height) pixels[y * width + x] = p;
   }
@@ -46,7 +53,7 @@ TEST(Raster, DrawsWhatAPlainBufferDraws) {
     return std::uniform_int_distribution<int>(lo, hi)(random);
   };
   for (int round = 0; round < 300; ++round) {
-    const int w = between(1, 24);
+    int w = between(1, 24);
     int h = between(1, 24);
     Raster raster(w, h, kWhite);
     Plain plain(w, h, kWhite);
@@ -60,7 +67,7 @@ TEST(Raster, DrawsWhatAPlainBufferDraws) {
       // Rectangles reach beyond every edge, so that clipping is exercised too.
       const int left = between(-4, w + 2), top = between(-4, h + 2);
       const int right = left + between(0, w + 4), bottom = top + between(0, h + 4);
-      switch (between(0, 6)) {
+      switch (between(0, 7)) {
         case 0:
           raster.fill(pixel);
           std::fill(plain.pixels.begin(), plain.pixels.end(), pixel);
@@ -88,10 +95,17 @@ TEST(Raster, DrawsWhatAPlainBufferDraws) {
             const Taken& t =
                 taken[static_cast<std::size_t>(between(0, static_cast<int>(taken.size()) - 1))];
             raster.copyIn(*t.rows, left, top);
+            const int tw = t.rows->width();
             for (int y = 0; y < t.rows->height(); ++y)
-              for (int x = 0; x < w; ++x) plain.set(left + x, top + y, t.pixels[y * w + x]);
+              for (int x = 0; x < tw; ++x) plain.set(left + x, top + y, t.pixels[y * tw + x]);
           }
           break;
+        case 7: {  // wider or narrower, as the box's Width changes
+          w = between(1, 24);
+          raster.setWidth(w, pixel);
+          plain.setWidth(w, pixel);
+          break;
+        }
         case 6: {  // taller or shorter, as the box's Height changes
           h = between(1, 24);
           raster.setHeight(h, pixel);

@@ -121,6 +121,7 @@ class PictureBox : public runtime::DispatchObject {
   PictureBox(const PictureBox&) = delete;
   PictureBox& operator=(const PictureBox&) = delete;
 
+  runtime::DispId memberId(std::u16string_view name) override;
   runtime::Variant invoke(runtime::DispId id, runtime::Invoke kind,
                           std::span<runtime::Variant> args) override;
 

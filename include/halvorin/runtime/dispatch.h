@@ -56,4 +56,14 @@ Variant callMethod(const ObjectRef& object, std::u16string_view member,
 // Compares two member names the way dispatch does: ASCII letters without regard to case.
 bool sameMemberName(std::u16string_view a, std::u16string_view b) noexcept;
 
+// The same against a name spelled in lower case, inline: for an object that knows its members.
+inline bool sameAsLowerCase(std::u16string_view name, std::u16string_view lower) noexcept {
+  if (name.size() != lower.size()) return false;
+  for (std::size_t i = 0; i < name.size(); ++i) {
+    const char16_t c = name[i];
+    if ((c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c + 32) : c) != lower[i]) return false;
+  }
+  return true;
+}
+
 }  // namespace halvorin::runtime

@@ -35,7 +35,9 @@ class DispatchObject : public Dispatch {
   void addMethod(std::u16string name, DispId id, Method method);
 
   // Raises 450 unless exactly `count` arguments were passed.
-  static void expectArguments(std::span<Variant> args, std::size_t count);
+  static void expectArguments(std::span<Variant> args, std::size_t count) {
+    if (args.size() != count) wrongArgumentCount();
+  }
 
  private:
   struct Member {
@@ -46,6 +48,7 @@ class DispatchObject : public Dispatch {
     Setter putRef;
     Method method;
   };
+  [[noreturn]] static void wrongArgumentCount();
   const Member& find(DispId id) const;
   void index(DispId id);
   // A member's name as a key for a first look: its length, first and last letters folded.

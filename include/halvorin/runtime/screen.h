@@ -16,6 +16,10 @@ class StandardScreen : public DispatchObject {
  public:
   StandardScreen();
 
+  // The two members, found and read without the table.
+  DispId memberId(std::u16string_view name) override;
+  Variant invoke(DispId id, Invoke kind, std::span<Variant> args) override;
+
   float twipsPerPixelX() const noexcept { return x_.load(); }
   float twipsPerPixelY() const noexcept { return y_.load(); }
   // Both factors must be positive and finite; anything else raises 5.
