@@ -4,7 +4,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
+#include <string>
 
 #include "halvorin/runtime/error.h"
 #include "picturebox/output_target.h"
@@ -97,6 +99,20 @@ void OutputFile::open(const std::string& path) {
 
   PathParts parts = splitPath(target.path);
   if (parts.name.empty()) fail(target.path.empty() ? ENOENT : EISDIR);
+#ifdef O_TMPFILE
+  // A new file is written as a file with no name yet, which the system removes by itself if
+  // we die, and is given its name when complete: one entry made in the folder instead of a
+  // temporary made, renamed and removed. A file system without such files, and any failure
+  // here, takes the named temporary below, which reports the failure as it should.
+  if (target.kind == TargetKind::NewFile) {
+    fd_ = openRetrying(AT_FDCWD, parts.folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+    if (fd_ >= 0) {
+      unnamed_ = true;
+      target_ = target.path;
+      return;
+    }
+  }
+#endif
 #ifdef O_PATH
   constexpr int kFolderFlags = O_PATH | O_DIRECTORY | O_CLOEXEC;
 #else
@@ -148,6 +164,7 @@ void OutputFile::write(std::string_view bytes) {
 
 void OutputFile::commit() {
   if (fd_ < 0) runtime::raise(runtime::RuntimeError::InvalidProcedureCall);
+  if (unnamed_) return commitUnnamed();
   // A failed close may be the first news of a failed write (a full disk over the network):
   // the descriptor is gone either way.
   const int closed = ::close(fd_);
@@ -164,6 +181,49 @@ void OutputFile::commit() {
   folder_ = -1;
 }
 
+namespace {
+int nameUnnamed(int fd, const std::string& path);
+}  // namespace
+
+void OutputFile::commitUnnamed() {
+  int error = nameUnnamed(fd_, target_);
+  if (error == EEXIST) {
+    // A file of that name came meanwhile: the complete one replaces it, as a temporary would.
+    error = linkUnderTemporaryName("/proc/self/fd/" + std::to_string(fd_)) ? 0 : errno;
+  }
+  if (error != 0) fail(error);
+  // A failed close may be the first news of a failed write: the name goes again.
+  const int closed = ::close(fd_);
+  fd_ = -1;
+  unnamed_ = false;
+  if (closed != 0) {
+    const int closeError = errno;
+    ::unlink(target_.c_str());
+    fail(closeError);
+  }
+  target_.clear();
+}
+
+bool OutputFile::linkUnderTemporaryName(const std::string& self) {
+  const PathParts parts = splitPath(target_);
+  for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
+    const std::string temporary = parts.folder + "/" + temporaryFileName();
+    if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, temporary.c_str(), AT_SYMLINK_FOLLOW) != 0) {
+      if (errno == EEXIST) continue;
+      return false;
+    }
+    if (::rename(temporary.c_str(), target_.c_str()) != 0) {
+      const int error = errno;
+      ::unlink(temporary.c_str());
+      errno = error;
+      return false;
+    }
+    return true;
+  }
+  errno = EEXIST;
+  return false;
+}
+
 void OutputFile::fail(int systemError) {
   systemError_ = systemError;
   discard();
@@ -171,8 +231,9 @@ void OutputFile::fail(int systemError) {
 }
 
 void OutputFile::discard() noexcept {
-  if (fd_ >= 0) ::close(fd_);
+  if (fd_ >= 0) ::close(fd_);  // a file with no name goes with its descriptor
   fd_ = -1;
+  unnamed_ = false;
   if (!temporary_.empty()) {
     const CleanupSignalsBlocked blocked;
     ::unlinkat(folder_, temporary_.c_str(), 0);
@@ -185,7 +246,61 @@ void OutputFile::discard() noexcept {
   target_.clear();
 }
 
+namespace {
+
+// Whether naming a file by its descriptor alone works here (it needs a privilege): learnt once.
+std::atomic<bool> namingByDescriptor{true};
+
+// Gives the unnamed file open as `fd` the name `path`; the errno of the failure otherwise.
+int nameUnnamed(int fd, const std::string& path) {
+  if (namingByDescriptor.load(std::memory_order_relaxed)) {
+    if (::linkat(fd, "", AT_FDCWD, path.c_str(), AT_EMPTY_PATH) == 0) return 0;
+    if (errno != ENOENT && errno != EPERM) return errno;
+    namingByDescriptor.store(false, std::memory_order_relaxed);
+  }
+  const std::string self = "/proc/self/fd/" + std::to_string(fd);
+  return ::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW) == 0 ? 0
+                                                                                          : errno;
+}
+
+// A file where there is none yet, in four calls: a file with no name in the folder, the bytes,
+// the name (which fails if anything, even a link, has it), the close. False when that is not
+// how this path is written, or anything failed: the careful writer then does it its own way
+// (and reports the failure), with nothing left of this attempt.
+bool saveNewFile(const std::string& path, std::span<const std::uint8_t> bytes) {
+#ifdef O_TMPFILE
+  const PathParts parts = splitPath(path);
+  if (parts.name.empty() || parts.name == "." || parts.name == "..") return false;
+  const int fd =
+      openRetrying(AT_FDCWD, parts.folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+  if (fd < 0) return false;
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    done += static_cast<std::size_t>(n);
+  }
+  if (done < bytes.size() || nameUnnamed(fd, path) != 0) {
+    ::close(fd);
+    return false;
+  }
+  if (::close(fd) != 0) {
+    ::unlink(path.c_str());  // a failed close may be the first news of a failed write
+    return false;
+  }
+  return true;
+#else
+  static_cast<void>(path);
+  static_cast<void>(bytes);
+  return false;
+#endif
+}
+
+}  // namespace
+
 void saveFile(const std::string& path, std::span<const std::uint8_t> bytes) {
+  if (saveNewFile(path, bytes)) return;
   OutputFile file;
   file.open(path);
   file.write(bytes);

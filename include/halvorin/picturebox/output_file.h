@@ -2,9 +2,13 @@
 //
 // A path is followed through its symbolic links to the file at their end (a dangling link's
 // target is created). What is found there decides how it is written:
-// - nothing, or a regular file: the bytes go to a temporary file in the target's folder with a
-//   short name (".hv" and 8 letters or digits, so any name the file system allows still fits),
-//   which is renamed onto the target only when everything was written and closed. An old file
+// - nothing: where the file system can (O_TMPFILE), the bytes go to a file in the target's
+//   folder that has no name yet, and which is given the target's name only when everything was
+//   written (should a file of that name have come meanwhile, it is replaced as below). Such a
+//   file leaves nothing behind if the process dies. Elsewhere, as for a regular file:
+// - a regular file: the bytes go to a temporary file in the target's folder with a short name
+//   (".hv" and 8 letters or digits, so any name the file system allows still fits), which is
+//   renamed onto the target only when everything was written and closed. An old file
 //   keeps its permission bits (set-user-ID, set-group-ID and sticky bits are dropped) and, where
 //   the system lets us, its owner and group; a new file gets 0666 less the umask. The file is
 //   not synced to the disk: the rename is atomic against other programs, not against a power
@@ -56,11 +60,14 @@ class OutputFile {
  private:
   [[noreturn]] void fail(int systemError);
   void discard() noexcept;
+  void commitUnnamed();
+  bool linkUnderTemporaryName(const std::string& self);
 
   int fd_ = -1;
   int folder_ = -1;        // the target's folder, while a temporary is open in it
   std::string temporary_;  // the temporary's name in that folder, or empty when in place
-  std::string target_;     // the target's name in that folder
+  std::string target_;     // the target's name in that folder (its whole path when unnamed_)
+  bool unnamed_ = false;   // a new file written with no name, named when committed
   int cleanupSlot_ = -1;
   int systemError_ = 0;
 };
