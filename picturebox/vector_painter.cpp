@@ -90,6 +90,13 @@ void VectorPainter::repaint(std::uint32_t background, const Picture* picture) {
 }
 
 void VectorPainter::line(double x1, double y1, double x2, double y2, std::uint32_t pixel) {
+  if (x1 == x2) {  // a module of a barcode: the rectangle of its column, as drawLine finds it
+    std::int64_t column = 0, top = 0, bottom = 0;
+    if (verticalRun(x1, y1, y2, surfaceWidth_, surfaceHeight_, column, top, bottom)) {
+      addRectangle(column, top, column + 1, bottom, pixel);
+    }
+    return;
+  }
   RectangleTarget target(*this, surfaceWidth_, surfaceHeight_, pixel);
   drawLine(target, x1, y1, x2, y2);
 }
