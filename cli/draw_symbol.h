@@ -12,7 +12,7 @@ namespace halvorin::cli {
 struct SymbolRequest {
   Symbology symbology = Symbology::Code128;
   std::u16string text;
-  Options options;
+  halvorin::Options options;  // the facade's, not the command line's
   // Through the component runtime (registry, dlopen, factory, calls by name) instead of the
   // linked class.
   bool lateBound = false;

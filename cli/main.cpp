@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/batch.h"
 #include "cli/draw_symbol.h"
 #include "cli/options.h"
 #include "cli/output.h"
@@ -128,6 +129,8 @@ int run(const std::vector<std::string>& args) {
     case cli::Command::Samples:
       cli::writeSamples(options.output, options.dpi, std::cerr);
       return 0;
+    case cli::Command::Batch:
+      return cli::runBatch(options, std::cerr);
     case cli::Command::Code128:
     case cli::Command::Code39:
     case cli::Command::EAN13:

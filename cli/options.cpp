@@ -46,6 +46,10 @@ constexpr std::array kCommands = {
                 nullptr, nullptr},
     CommandInfo{Command::Unregister, "unregister", "Removes exactly those registry entries again.",
                 nullptr, nullptr},
+    CommandInfo{Command::Batch, "batch",
+                "Draws one symbol for every line of a file into a folder, on every core.", "FILE",
+                "the texts, one a line, UTF-8 ('-' for standard input); empty lines are "
+                "skipped"},
 };
 
 bool isSymbol(Command command) {
@@ -73,6 +77,8 @@ struct RawValues {
   std::string output;
   std::string text;
   std::vector<std::string> extraTexts;
+  std::string symbology;  // batch
+  std::string jobs;       // batch
   bool caption = false;
   bool check = false;
   bool verify = false;
@@ -88,6 +94,14 @@ take their value as "--dpi 300", "--dpi=300" or, for -o, "-oFILE".
 Errors print "halvorin: error NUMBER (SOURCE): DESCRIPTION" and exit with status 1;
 a mistake in the command line exits with status 2.)";
 
+const char* const kBatchFooter =
+    R"(Each line of FILE is drawn as one symbol (a carriage return before the line break is
+dropped) and written to DIR as its line number, padded to one width so that the files sort:
+line 7 of 10000 is DIR/00007.png. A line that fails is reported with its number and the
+library's error, and the others are drawn all the same; each warning is shown once. A progress
+bar shows on a terminal, and a summary ends the run (symbols, seconds, symbols per second).
+The exit status is 1 when a line failed, 2 for a mistake in the command line.)";
+
 const char* const kSynopsis = R"(Usage:
   halvorin code128 [--bar-height H] [--caption] [PICTURE] [OUTPUT] TEXT
   halvorin code39 [--check] [--bar-height H] [--caption] [PICTURE] [OUTPUT] TEXT
@@ -95,9 +109,12 @@ const char* const kSynopsis = R"(Usage:
   halvorin ean8 [--bar-height H] [--caption] [PICTURE] [OUTPUT] DIGITS
   halvorin pdf417 [--strict] [PICTURE] [OUTPUT] TEXT
   halvorin samples [--dpi N] [-o DIR]
+  halvorin batch [-s SYMBOLOGY] [--jobs N] [SYMBOL] [PICTURE] [-o DIR] [--format png|svg]
+                 [--verify] FILE
   halvorin register | unregister
   halvorin --help | --version | COMMAND --help
-where PICTURE is [--scale N] [--quiet-zone Z] [--dpi N]
+where PICTURE is [--scale N] [--quiet-zone Z] [--dpi N], SYMBOL the symbol options of the
+symbology (--bar-height H, --caption, --check, --strict)
 and OUTPUT is [--verify] [--late-bound] [--trace FILE] [-o FILE] [--format png|svg]
 
 Draws a barcode with the Halvorin library on its built-in picture box and saves it as PNG or
@@ -232,12 +249,59 @@ class Parser {
                     "library does")
           ->group("Component");
       sub->add_option("text", values_.text, info.textHelp)->type_name(info.textName);
+    } else if (c == Command::Batch) {
+      addBatchOptions(*sub, info);
     } else if (c == Command::Samples) {
       sub->add_option("-o,--output", values_.output, "the folder (default samples)")
           ->type_name("DIR")
           ->group("Output");
     }
-    sub->footer(isSymbol(c) ? std::string("\n") + kFooter : std::string());
+    sub->footer(isSymbol(c)           ? std::string("\n") + kFooter
+                : c == Command::Batch ? std::string("\n") + kBatchFooter
+                                      : std::string());
+  }
+
+  // batch takes the options of every symbol command, for the symbology it is given.
+  void addBatchOptions(CLI::App& sub, const CommandInfo& info) {
+    sub.add_option("-s,--symbology", values_.symbology,
+                   "code128 (the default), code39, ean13, ean8 or pdf417: what every line is "
+                   "drawn as")
+        ->type_name("NAME")
+        ->group("Symbol");
+    sub.add_option("--bar-height", values_.barHeight, "as for the linear codes' commands")
+        ->type_name("H")
+        ->group("Symbol");
+    sub.add_flag("--caption", values_.caption, "the linear codes: print the text under the bars")
+        ->group("Symbol");
+    sub.add_flag("--check", values_.check, "code39: append the modulo-43 check character")
+        ->group("Symbol");
+    sub.add_flag("--strict", values_.strict,
+                 "pdf417: refuse a line with characters Windows-1252 cannot hold")
+        ->group("Symbol");
+    sub.add_option("--scale", values_.scale, "as for the symbol commands")
+        ->type_name("N")
+        ->group("Picture");
+    sub.add_option("--quiet-zone", values_.quietZone, "as for the symbol commands")
+        ->type_name("Z")
+        ->group("Picture");
+    sub.add_option("--dpi", values_.dpi, "as for the symbol commands")
+        ->type_name("N")
+        ->group("Picture");
+    sub.add_option("-o,--output", values_.output, "the folder to write into (default batch)")
+        ->type_name("DIR")
+        ->group("Output");
+    sub.add_option("--format", values_.format, "png (the default) or svg")
+        ->type_name("FORMAT")
+        ->group("Output");
+    sub.add_flag("--verify", values_.verify,
+                 "read every symbol back with a decoder; a line that does not read back exactly "
+                 "fails")
+        ->group("Checks");
+    sub.add_option("-j,--jobs", values_.jobs,
+                   "threads to draw on, 1 to 1024 (default: one for every core)")
+        ->type_name("N")
+        ->group("Output");
+    sub.add_option("file", values_.text, info.textHelp)->type_name(info.textName);
   }
 
   CLI::App app_;
@@ -338,6 +402,24 @@ std::optional<Format> formatOfPath(const std::string& path) {
 
 const char* extensionOf(Format format) { return format == Format::Svg ? "svg" : "png"; }
 
+QuietZoneChoice quietZoneOf(const std::string& value) {
+  QuietZoneChoice choice;
+  if (lowerCase(value) == "none") {
+    choice.kind = QuietZoneChoice::Kind::None;
+    return choice;
+  }
+  choice.kind = QuietZoneChoice::Kind::Modules;
+  try {
+    choice.modules = parseWholeNumber("--quiet-zone", value, 0, 1000);
+  } catch (const UsageError&) {
+    throw UsageError{
+        "--quiet-zone needs 'none' or a whole number of modules from 0 to 1000, "
+        "not '" +
+        value + "'"};
+  }
+  return choice;
+}
+
 void checkSymbolValues(const CommandInfo& info, CLI::App& sub, const RawValues& raw,
                        const std::vector<std::string>& args, Options& options) {
   const std::string name = info.name;
@@ -346,21 +428,7 @@ void checkSymbolValues(const CommandInfo& info, CLI::App& sub, const RawValues& 
     options.barHeightGiven = true;
   }
   if (given(sub, "--scale")) options.scale = parseWholeNumber("--scale", raw.scale, 1, 32);
-  if (given(sub, "--quiet-zone")) {
-    if (lowerCase(raw.quietZone) == "none") {
-      options.quietZone.kind = QuietZoneChoice::Kind::None;
-    } else {
-      options.quietZone.kind = QuietZoneChoice::Kind::Modules;
-      try {
-        options.quietZone.modules = parseWholeNumber("--quiet-zone", raw.quietZone, 0, 1000);
-      } catch (const UsageError&) {
-        throw UsageError{
-            "--quiet-zone needs 'none' or a whole number of modules from 0 to 1000, "
-            "not '" +
-            raw.quietZone + "'"};
-      }
-    }
-  }
+  if (given(sub, "--quiet-zone")) options.quietZone = quietZoneOf(raw.quietZone);
   options.caption = raw.caption;
   options.checkCharacter = raw.check;
   options.verify = raw.verify;
@@ -406,6 +474,50 @@ void checkSymbolValues(const CommandInfo& info, CLI::App& sub, const RawValues& 
   options.textFromStdin = options.text == "-" && !afterDoubleDash;
 }
 
+void checkBatchValues(CLI::App& sub, const RawValues& raw, bool lateBound, Options& options) {
+  if (lateBound) throw UsageError{"--late-bound draws one symbol; batch does not take it"};
+  if (given(sub, "--symbology")) {
+    const CommandInfo* named = commandNamed(lowerCase(raw.symbology));
+    if (!named || !isSymbol(named->command)) {
+      throw UsageError{
+          "--symbology needs code128, code39, ean13, ean8 or pdf417, not '" + raw.symbology + "'" +
+          suggestion(lowerCase(raw.symbology), {"code128", "code39", "ean13", "ean8", "pdf417"})};
+    }
+    options.symbology = named->command;
+  }
+  const Command symbology = options.symbology;
+  const auto onlyFor = [&](const char* option, bool allowed, const char* which) {
+    if (given(sub, option) && !allowed) {
+      throw UsageError{std::string(option) + " is for " + which + " only"};
+    }
+  };
+  onlyFor("--bar-height", isLinear(symbology), "the linear codes");
+  onlyFor("--caption", isLinear(symbology), "the linear codes");
+  onlyFor("--check", symbology == Command::Code39, "code39");
+  onlyFor("--strict", symbology == Command::Pdf417, "pdf417");
+  if (given(sub, "--bar-height")) {
+    options.barHeight = parseNumber("--bar-height", raw.barHeight);
+    options.barHeightGiven = true;
+  }
+  if (given(sub, "--scale")) options.scale = parseWholeNumber("--scale", raw.scale, 1, 32);
+  if (given(sub, "--quiet-zone")) options.quietZone = quietZoneOf(raw.quietZone);
+  options.caption = raw.caption;
+  options.checkCharacter = raw.check;
+  options.verify = raw.verify;
+  options.strict = raw.strict;
+  if (given(sub, "--format")) {
+    const std::optional<Format> format = formatNamed(raw.format);
+    if (!format) throw UsageError{"--format needs png or svg, not '" + raw.format + "'"};
+    options.format = *format;
+  }
+  if (given(sub, "--jobs")) options.jobs = parseWholeNumber("--jobs", raw.jobs, 1, 1024);
+  options.output = given(sub, "--output") ? raw.output : "batch";
+  if (options.output.empty()) throw UsageError{"-o needs a folder"};
+  if (!given(sub, "file")) throw UsageError{"no file of texts given ('-' for standard input)"};
+  if (!raw.extraTexts.empty()) throw UsageError{"give exactly one file of texts"};
+  options.input = raw.text;
+}
+
 Options parseCommand(Parser& parser, const CommandInfo& info, const std::vector<std::string>& args,
                      bool lateBound) {
   CLI::App& sub = parser.command(info);
@@ -431,7 +543,7 @@ Options parseCommand(Parser& parser, const CommandInfo& info, const std::vector<
           "unknown option '" + given + "' for " + info.name + suggestion(given, optionNames(sub)),
           info.name};
     }
-    if (isSymbol(info.command)) {
+    if (isSymbol(info.command) || info.command == Command::Batch) {
       parser.values().extraTexts.push_back(extra);
     } else {
       throw UsageError{std::string(info.name) + " takes no text", info.name};
@@ -443,6 +555,15 @@ Options parseCommand(Parser& parser, const CommandInfo& info, const std::vector<
     if (options.dpi < 1 || options.dpi > 14400) {
       throw UsageError{"--dpi must lie between 1 and 14400", info.name};
     }
+  }
+  if (info.command == Command::Batch) {
+    try {
+      checkBatchValues(sub, raw, lateBound, options);
+    } catch (UsageError& e) {
+      e.command = info.name;
+      throw;
+    }
+    return options;
   }
   if (info.command == Command::Samples) {
     options.output = given(sub, "--output") ? raw.output : "samples";

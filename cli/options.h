@@ -18,7 +18,8 @@ enum class Command {
   Pdf417,
   Samples,
   Register,
-  Unregister
+  Unregister,
+  Batch
 };
 
 enum class Format { Png, Svg };
@@ -50,6 +51,12 @@ struct Options {
   bool textFromStdin = false;
   // Draw through the component runtime: registry, dlopen, class factory, calls by name.
   bool lateBound = false;
+  // batch: the symbol command whose symbology every line is drawn in, the file of texts ("-"
+  // for standard input; `output` is the folder), and the threads to draw on (empty: one per
+  // core).
+  Command symbology = Command::Code128;
+  std::string input;
+  std::optional<int> jobs;
 };
 
 // A mistake in the command line: printed with the usage hint, exit status 2.
