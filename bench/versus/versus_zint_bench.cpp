@@ -1,17 +1,31 @@
-// Halvorin and zint side by side, interleaved in one process, on the same symbols: encoding
-// alone, drawing into a picture in memory, and writing a PNG file (to a RAM-backed folder, so
-// the disk is not what is measured). For every case and stage it prints both medians, the
-// ratio zint / ours (above 1: we are faster) and both pictures' sizes.
+// Halvorin and zint side by side, in one process, on the same symbols: encoding alone, drawing
+// into a picture in memory, and writing a PNG file into a RAM-backed folder (so that the disk is
+// not what is measured), both as a new file (as a batch of labels writes them) and over the
+// same file again. Google Benchmark runs every case, stage and library many times in random
+// interleaving, so that drifts of a shared machine fall on both; the table gives per case and
+// stage both medians, the ratio zint / ours (above 1: we are faster), the spread (the
+// standard deviation over the mean of the repetitions) and both pictures' sizes.
 //
-//   versus_zint_bench [--rounds N] [--folder DIR] [--filter TEXT]
+//   versus_zint_bench [--folder DIR] [Google Benchmark flags: --benchmark_filter=code128, ...]
+//
+// Like for like: zint draws one pixel per module (scale 0.5) with bars 72 pixels high and no
+// quiet zones or text, as our drawing is one pixel per module and 72 pixels high (its pictures
+// carry the drawing's own few blank columns and rows, which counts against us). PDF417 runs
+// twice: at zint's own geometry, and at ours (our error correction level and columns, 2-pixel
+// modules and 8-pixel rows). Both libraries use the same allocator set-up: large blocks are not
+// handed back to the system after every symbol.
+#include <benchmark/benchmark.h>
+#include <malloc.h>
 #include <zint.h>
 
 #include <algorithm>
-#include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <map>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -34,12 +48,13 @@
 namespace {
 
 using namespace halvorin;
-using Clock = std::chrono::steady_clock;
+namespace fs = std::filesystem;
 
 enum class Kind { Code128, Code39, EAN13, EAN8, PDF417 };
 
 struct Case {
-  std::string name;
+  std::string id;    // in benchmark names
+  std::string name;  // in the table
   Kind kind;
   std::u16string text;
   // zint at our PDF417 geometry: the same level and columns, 2-pixel modules, 4-module rows.
@@ -54,6 +69,7 @@ void encodeOurs(const Case& c) {
       thread_local code128::Code128State s;
       code128::BuildCode128Table(s);
       code128::EncodeCode128(s, c.text);
+      benchmark::DoNotOptimize(s.SymbolValues.data());
       break;
     }
     case Kind::Code39: {
@@ -62,6 +78,7 @@ void encodeOurs(const Case& c) {
       code39::BuildCode39Table(s);
       code39::ValidateCode39Text(s);
       code39::EncodeCode39(s);
+      benchmark::DoNotOptimize(s.SymbolValues.data());
       break;
     }
     case Kind::EAN13:
@@ -73,15 +90,13 @@ void encodeOurs(const Case& c) {
       ean::ValidateBarText(s);
       const auto sequence =
           c.kind == Kind::EAN13 ? ean::EncodeEAN13(s, c.text) : ean::EncodeEAN8(s, c.text);
-      std::atomic_signal_fence(std::memory_order_seq_cst);
-      (void)sequence;
+      benchmark::DoNotOptimize(&sequence);
       break;
     }
     case Kind::PDF417: {
       std::int16_t level = -1, columns = 0, code = 0;
       const std::u16string glyphs = pdf417::EncodePDF417(c.text, level, columns, code);
-      std::atomic_signal_fence(std::memory_order_seq_cst);
-      (void)glyphs;
+      benchmark::DoNotOptimize(glyphs.data());
       break;
     }
   }
@@ -113,18 +128,7 @@ std::shared_ptr<picturebox::Picture> drawOurs(const Case& c, runtime::ObjectRef&
   return static_cast<picturebox::PictureBox&>(*box).snapshot();
 }
 
-runtime::ObjectRef newBox(const Case& c) {
-  auto box = std::make_shared<picturebox::PictureBox>();
-  if (c.kind == Kind::PDF417) picturebox::prepareForPixelDrawing(*box);
-  return box;
-}
-
 // ---- zint ------------------------------------------------------------------------------------
-
-struct ZintSymbol {
-  zint_symbol* symbol = ZBarcode_Create();
-  ~ZintSymbol() { ZBarcode_Delete(symbol); }
-};
 
 void setUpZint(zint_symbol* s, const Case& c, int pdfLevel, int pdfColumns, int pdfRows) {
   ZBarcode_Clear(s);
@@ -158,148 +162,292 @@ void setUpZint(zint_symbol* s, const Case& c, int pdfLevel, int pdfColumns, int 
   }
 }
 
-int checked(int result, zint_symbol* s) {
+void checked(int result, zint_symbol* s) {
   if (result >= ZINT_ERROR) {
     std::fprintf(stderr, "zint: %s\n", s->errtxt);
     std::exit(1);
   }
-  return result;
 }
 
-// ---- Timing ----------------------------------------------------------------------------------
+// ---- The cases, the stages and what each runs -----------------------------------------------
 
-double secondsOf(const std::function<void()>& f, int iterations) {
-  const auto start = Clock::now();
-  for (int i = 0; i < iterations; ++i) f();
-  return std::chrono::duration<double>(Clock::now() - start).count() / iterations;
-}
+enum class Stage { Encode, Draw, PngNew, PngReplace };
+constexpr Stage kStages[] = {Stage::Encode, Stage::Draw, Stage::PngNew, Stage::PngReplace};
 
-// Iterations for a batch of about 5 ms.
-int iterationsFor(const std::function<void()>& f) {
-  int n = 1;
-  while (n < (1 << 24)) {
-    if (secondsOf(f, n) * n > 0.005) break;
-    n *= 2;
+const char* stageName(Stage stage) {
+  switch (stage) {
+    case Stage::Encode:
+      return "encode";
+    case Stage::Draw:
+      return "draw";
+    case Stage::PngNew:
+      return "png";
+    case Stage::PngReplace:
+      return "png-again";
   }
-  return n;
+  return "";
 }
 
-double median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v[v.size() / 2];
-}
+// A PNG stage writes this many files per run, each a new name, removed after the run.
+constexpr benchmark::IterationCount kFilesPerRun = 1000;
 
-std::string formatTime(double seconds) {
-  char buffer[32];
-  if (seconds < 1e-6) {
-    std::snprintf(buffer, sizeof buffer, "%.0f ns", seconds * 1e9);
-  } else if (seconds < 1e-3) {
-    std::snprintf(buffer, sizeof buffer, "%.2f us", seconds * 1e6);
-  } else {
-    std::snprintf(buffer, sizeof buffer, "%.2f ms", seconds * 1e3);
+// Everything a case needs, made once.
+struct Prepared {
+  Case c;
+  std::string bytes;  // the text in the code page, as our encoder takes it, for zint
+  std::int16_t level = -1, columns = 0;
+  int rows = 0;
+  runtime::ObjectRef box;
+  std::unique_ptr<zint_symbol, void (*)(zint_symbol*)> zint{ZBarcode_Create(), ZBarcode_Delete};
+  std::string ourSize, zintSize;
+
+  explicit Prepared(Case k) : c(std::move(k)) {
+    if (c.kind == Kind::PDF417) {
+      std::int16_t code = 0;
+      const std::u16string glyphs = pdf417::EncodePDF417(c.text, level, columns, code);
+      rows = static_cast<int>(std::count(glyphs.begin(), glyphs.end(), u'\n'));
+    }
+    bytes = runtime::toAnsi(c.text);
+    auto ourBox = std::make_shared<picturebox::PictureBox>();
+    if (c.kind == Kind::PDF417) picturebox::prepareForPixelDrawing(*ourBox);
+    box = ourBox;
+    const auto picture = drawOurs(c, box);
+    ourSize = std::to_string(picture->width()) + "x" + std::to_string(picture->height());
+    zintBuffer();
+    zintSize = std::to_string(zint->bitmap_width) + "x" + std::to_string(zint->bitmap_height);
   }
-  return buffer;
+
+  void setUp() { setUpZint(zint.get(), c, level, columns, rows); }
+  const unsigned char* data() const { return reinterpret_cast<const unsigned char*>(bytes.data()); }
+  int length() const { return static_cast<int>(bytes.size()); }
+  void zintEncode() {
+    setUp();
+    checked(ZBarcode_Encode(zint.get(), data(), length()), zint.get());
+  }
+  void zintBuffer() {
+    setUp();
+    checked(ZBarcode_Encode_and_Buffer(zint.get(), data(), length(), 0), zint.get());
+  }
+  void zintPng(const std::string& path) {
+    setUp();
+    std::snprintf(zint->outfile, sizeof zint->outfile, "%s", path.c_str());
+    checked(ZBarcode_Encode_and_Print(zint.get(), data(), length(), 0), zint.get());
+  }
+};
+
+fs::path folder = "/dev/shm";
+std::vector<std::unique_ptr<Prepared>> prepared;
+
+void run(benchmark::State& state, Prepared& p, Stage stage, bool ours) {
+  switch (stage) {
+    case Stage::Encode:
+      for (auto _ : state) {
+        if (ours) {
+          encodeOurs(p.c);
+        } else {
+          p.zintEncode();
+        }
+      }
+      break;
+    case Stage::Draw:
+      for (auto _ : state) {
+        if (ours) {
+          benchmark::DoNotOptimize(drawOurs(p.c, p.box));
+        } else {
+          p.zintBuffer();
+        }
+      }
+      break;
+    case Stage::PngNew:
+    case Stage::PngReplace: {
+      const std::string stem =
+          (folder / ("halvorin-versus-" + std::string(ours ? "ours-" : "zint-") + p.c.id + "-"))
+              .string();
+      const bool again = stage == Stage::PngReplace;
+      std::vector<std::string> paths;
+      for (benchmark::IterationCount i = 0; i < (again ? 1 : kFilesPerRun); ++i) {
+        paths.push_back(stem + std::to_string(i) + ".png");
+      }
+      std::size_t next = 0;
+      for (auto _ : state) {
+        const std::string& path = paths[again ? 0 : next++];
+        if (ours) {
+          picturebox::savePng(*drawOurs(p.c, p.box), path, 96, 96);
+        } else {
+          p.zintPng(path);
+        }
+      }
+      for (const std::string& path : paths) std::remove(path.c_str());
+      break;
+    }
+  }
+}
+
+// ---- The table --------------------------------------------------------------------------------
+
+// Collects the medians and spreads of every run and prints them side by side at the end.
+class SideBySide : public benchmark::BenchmarkReporter {
+ public:
+  bool ReportContext(const Context& context) override {
+    std::printf(
+        "Halvorin and zint %d.%d.%d side by side: %u cores (%d at %.0f MHz as Google Benchmark "
+        "sees them), files in %s\n",
+        ZBarcode_Version() / 10000, ZBarcode_Version() / 100 % 100, ZBarcode_Version() % 100,
+        std::thread::hardware_concurrency(), context.cpu_info.num_cpus,
+        context.cpu_info.cycles_per_second / 1e6, folder.c_str());
+    return true;
+  }
+
+  void ReportRuns(const std::vector<Run>& runs) override {
+    // Every repetition's own figure; the aggregates are worked out here, from those.
+    for (const Run& run : runs) {
+      if (run.error_occurred || run.run_type != Run::RT_Iteration) continue;
+      times_[run.run_name.function_name].push_back(run.GetAdjustedRealTime() *
+                                                   timeUnitFactor(run.time_unit));
+    }
+  }
+
+  void Finalize() override {
+    std::printf("%-38s %-9s %11s %6s %11s %6s %7s  %-9s %-9s\n", "case", "stage", "ours", "+-",
+                "zint", "+-", "zint/us", "our size", "zint size");
+    for (const auto& p : prepared) {
+      for (Stage stage : kStages) {
+        const std::string key = p->c.id + "/" + stageName(stage);
+        const auto ours = times_.find(key + "/ours");
+        const auto zint = times_.find(key + "/zint");
+        if (ours == times_.end() || zint == times_.end()) continue;
+        const Figures o = figuresOf(ours->second);
+        const Figures z = figuresOf(zint->second);
+        std::printf("%-38s %-9s %11s %5.0f%% %11s %5.0f%% %7.2f  %-9s %-9s\n", p->c.name.c_str(),
+                    stageName(stage), formatTime(o.median).c_str(), o.spread * 100,
+                    formatTime(z.median).c_str(), z.spread * 100, z.median / o.median,
+                    p->ourSize.c_str(), p->zintSize.c_str());
+      }
+    }
+  }
+
+ private:
+  struct Figures {
+    double median = 0;  // seconds
+    double spread = 0;  // the standard deviation over the mean, of the repetitions
+  };
+
+  static Figures figuresOf(std::vector<double> times) {
+    std::sort(times.begin(), times.end());
+    Figures f;
+    f.median = times.size() % 2 == 1 ? times[times.size() / 2]
+                                     : (times[times.size() / 2 - 1] + times[times.size() / 2]) / 2;
+    double mean = 0;
+    for (double t : times) mean += t;
+    mean /= static_cast<double>(times.size());
+    double variance = 0;
+    for (double t : times) variance += (t - mean) * (t - mean);
+    variance /= static_cast<double>(times.size());
+    f.spread = mean > 0 ? std::sqrt(variance) / mean : 0;
+    return f;
+  }
+
+  static double timeUnitFactor(benchmark::TimeUnit unit) {
+    switch (unit) {
+      case benchmark::kNanosecond:
+        return 1e-9;
+      case benchmark::kMicrosecond:
+        return 1e-6;
+      case benchmark::kMillisecond:
+        return 1e-3;
+      case benchmark::kSecond:
+        return 1;
+    }
+    return 1e-9;
+  }
+
+  static std::string formatTime(double seconds) {
+    char buffer[32];
+    if (seconds < 1e-6) {
+      std::snprintf(buffer, sizeof buffer, "%.0f ns", seconds * 1e9);
+    } else if (seconds < 1e-3) {
+      std::snprintf(buffer, sizeof buffer, "%.2f us", seconds * 1e6);
+    } else {
+      std::snprintf(buffer, sizeof buffer, "%.2f ms", seconds * 1e3);
+    }
+    return buffer;
+  }
+
+  std::map<std::string, std::vector<double>> times_;  // seconds, by benchmark
+};
+
+std::u16string repeated(std::size_t length) {
+  std::u16string text;
+  while (text.size() < length) text += u"Halvorin 1234567890 ab";
+  text.resize(length);
+  return text;
+}
+
+bool given(int argc, char** argv, const char* flag) {
+  for (int i = 1; i < argc; ++i) {
+    if (std::strncmp(argv[i], flag, std::strlen(flag)) == 0) return true;
+  }
+  return false;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  int rounds = 15;
-  std::filesystem::path folder = "/dev/shm";
-  std::string filter;
-  for (int i = 1; i + 1 < argc; i += 2) {
-    if (std::strcmp(argv[i], "--rounds") == 0) rounds = std::max(1, std::atoi(argv[i + 1]));
-    if (std::strcmp(argv[i], "--folder") == 0) folder = argv[i + 1];
-    if (std::strcmp(argv[i], "--filter") == 0) filter = argv[i + 1];
-  }
-  if (!std::filesystem::is_directory(folder)) folder = std::filesystem::temp_directory_path();
-  const std::string ourPng = (folder / "halvorin-versus-ours.png").string();
-  const std::string zintPng = (folder / "halvorin-versus-zint.png").string();
+  // Large blocks stay with the process for both libraries: neither pays for handing a picture's
+  // memory back to the system after every symbol and faulting it in again.
+  mallopt(M_MMAP_THRESHOLD, 64 << 20);
+  mallopt(M_TRIM_THRESHOLD, 256 << 20);
 
-  std::u16string sixty;
-  while (sixty.size() < 60) sixty += u"Halvorin 1234567890 ab";
-  sixty.resize(60);
+  std::vector<char*> args;
+  for (int i = 0; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--folder") == 0 && i + 1 < argc) {
+      folder = argv[++i];
+      continue;
+    }
+    args.push_back(argv[i]);
+  }
+  if (!fs::is_directory(folder)) folder = fs::temp_directory_path();
+  // Defaults that make the figures steady on a shared machine, unless given.
+  std::string repetitions = "--benchmark_repetitions=9";
+  std::string interleaving = "--benchmark_enable_random_interleaving=true";
+  std::string minTime = "--benchmark_min_time=0.05";
+  if (!given(argc, argv, "--benchmark_repetitions")) args.push_back(repetitions.data());
+  if (!given(argc, argv, "--benchmark_enable_random_interleaving")) {
+    args.push_back(interleaving.data());
+  }
+  if (!given(argc, argv, "--benchmark_min_time")) args.push_back(minTime.data());
+  int count = static_cast<int>(args.size());
+  benchmark::Initialize(&count, args.data());
+
   const std::vector<Case> cases = {
-      {"Code 128 \"AB12345678cd\"", Kind::Code128, u"AB12345678cd"},
-      {"Code 128, 60 characters", Kind::Code128, sixty},
-      {"Code 39 \"CODE39TEST\"", Kind::Code39, u"CODE39TEST"},
-      {"EAN-13 \"400638133393\"", Kind::EAN13, u"400638133393"},
-      {"EAN-8 \"9638507\"", Kind::EAN8, u"9638507"},
-      {"PDF417, 100 characters", Kind::PDF417, bench::mixedText()},
-      {"PDF417, 100 characters, our geometry", Kind::PDF417, bench::mixedText(), true},
-      {"PDF417, 1,000 bytes", Kind::PDF417, bench::thousandBytes()},
-      {"PDF417, 1,000 bytes, our geometry", Kind::PDF417, bench::thousandBytes(), true},
+      {"code128_12", "Code 128 \"AB12345678cd\"", Kind::Code128, u"AB12345678cd"},
+      {"code128_60", "Code 128, 60 characters", Kind::Code128, repeated(60)},
+      {"code39", "Code 39 \"CODE39TEST\"", Kind::Code39, u"CODE39TEST"},
+      {"ean13", "EAN-13 \"400638133393\"", Kind::EAN13, u"400638133393"},
+      {"ean8", "EAN-8 \"9638507\"", Kind::EAN8, u"9638507"},
+      {"pdf417_100", "PDF417, 100 characters", Kind::PDF417, bench::mixedText()},
+      {"pdf417_100_ours", "PDF417, 100 characters, our geometry", Kind::PDF417, bench::mixedText(),
+       true},
+      {"pdf417_1000", "PDF417, 1,000 bytes", Kind::PDF417, bench::thousandBytes()},
+      {"pdf417_1000_ours", "PDF417, 1,000 bytes, our geometry", Kind::PDF417,
+       bench::thousandBytes(), true},
   };
-
-  std::printf("Halvorin and zint %d.%d.%d side by side, %u cores, %d interleaved rounds\n",
-              ZBarcode_Version() / 10000, ZBarcode_Version() / 100 % 100, ZBarcode_Version() % 100,
-              std::thread::hardware_concurrency(), rounds);
-  std::printf("%-40s %-8s %12s %12s %7s  %-11s %-11s\n", "case", "stage", "ours", "zint", "zint/us",
-              "our size", "zint size");
-
   for (const Case& c : cases) {
-    if (!filter.empty() && c.name.find(filter) == std::string::npos) continue;
-    // Our level, columns and rows, for zint at our geometry.
-    std::int16_t level = -1, columns = 0, code = 0;
-    int rows = 0;
-    if (c.kind == Kind::PDF417) {
-      const std::u16string glyphs = pdf417::EncodePDF417(c.text, level, columns, code);
-      rows = static_cast<int>(std::count(glyphs.begin(), glyphs.end(), u'\n'));
-    }
-    // The same bytes for both: the code page's, as our encoder takes the text.
-    const std::string data = runtime::toAnsi(c.text);
-    const auto* bytes = reinterpret_cast<const unsigned char*>(data.data());
-    const int length = static_cast<int>(data.size());
-
-    ZintSymbol z;
-    runtime::ObjectRef box = newBox(c);
-    std::string ourSize, zintSize;
-    {
-      const auto picture = drawOurs(c, box);
-      ourSize = std::to_string(picture->width()) + "x" + std::to_string(picture->height());
-      setUpZint(z.symbol, c, level, columns, rows);
-      checked(ZBarcode_Encode_and_Buffer(z.symbol, bytes, length, 0), z.symbol);
-      zintSize =
-          std::to_string(z.symbol->bitmap_width) + "x" + std::to_string(z.symbol->bitmap_height);
-    }
-
-    struct Stage {
-      const char* name;
-      std::function<void()> ours, zint;
-    };
-    const std::vector<Stage> stages = {
-        {"encode", [&] { encodeOurs(c); },
-         [&] {
-           setUpZint(z.symbol, c, level, columns, rows);
-           checked(ZBarcode_Encode(z.symbol, bytes, length), z.symbol);
-         }},
-        {"draw", [&] { (void)drawOurs(c, box); },
-         [&] {
-           setUpZint(z.symbol, c, level, columns, rows);
-           checked(ZBarcode_Encode_and_Buffer(z.symbol, bytes, length, 0), z.symbol);
-         }},
-        {"png", [&] { picturebox::savePng(*drawOurs(c, box), ourPng, 96, 96); },
-         [&] {
-           setUpZint(z.symbol, c, level, columns, rows);
-           std::snprintf(z.symbol->outfile, sizeof z.symbol->outfile, "%s", zintPng.c_str());
-           checked(ZBarcode_Encode_and_Print(z.symbol, bytes, length, 0), z.symbol);
-         }},
-    };
-    for (const Stage& stage : stages) {
-      const int oursN = iterationsFor(stage.ours), zintN = iterationsFor(stage.zint);
-      std::vector<double> ours, zint;
-      for (int r = 0; r < rounds; ++r) {  // interleaved, so drifts of the machine hit both
-        ours.push_back(secondsOf(stage.ours, oursN));
-        zint.push_back(secondsOf(stage.zint, zintN));
+    prepared.push_back(std::make_unique<Prepared>(c));
+    Prepared* p = prepared.back().get();
+    for (Stage stage : kStages) {
+      for (const bool ours : {true, false}) {
+        const std::string name =
+            c.id + "/" + stageName(stage) + "/" + (ours ? std::string("ours") : "zint");
+        auto* b = benchmark::RegisterBenchmark(
+            name.c_str(), [p, stage, ours](benchmark::State& s) { run(s, *p, stage, ours); });
+        b->Unit(benchmark::kMicrosecond);
+        if (stage == Stage::PngNew || stage == Stage::PngReplace) b->Iterations(kFilesPerRun);
       }
-      const double o = median(ours), zz = median(zint);
-      std::printf("%-40s %-8s %12s %12s %7.2f  %-11s %-11s\n", c.name.c_str(), stage.name,
-                  formatTime(o).c_str(), formatTime(zz).c_str(), zz / o, ourSize.c_str(),
-                  zintSize.c_str());
-      std::fflush(stdout);
     }
   }
-  std::filesystem::remove(ourPng);
-  std::filesystem::remove(zintPng);
+  SideBySide table;
+  benchmark::RunSpecifiedBenchmarks(&table);
+  benchmark::Shutdown();
   return 0;
 }
