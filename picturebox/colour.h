@@ -15,8 +15,8 @@ constexpr bool isColourNumber(std::int32_t colour) noexcept {
 
 // Swaps the red and blue bytes; the same swap turns a pixel back into a colour number.
 constexpr std::uint32_t pixelFromColour(std::int32_t colour) noexcept {
-  const auto c = static_cast<std::uint32_t>(colour);
-  return ((c & 0xFFu) << 16) | (c & 0xFF00u) | ((c >> 16) & 0xFFu);
+  // The three low bytes in reverse order: a byte swap and a shift.
+  return __builtin_bswap32(static_cast<std::uint32_t>(colour)) >> 8;
 }
 
 }  // namespace halvorin::picturebox

@@ -300,7 +300,10 @@ bool saveNewFile(const std::string& path, std::span<const std::uint8_t> bytes) {
 }  // namespace
 
 void saveFile(const std::string& path, std::span<const std::uint8_t> bytes) {
-  if (saveNewFile(path, bytes)) return;
+  // Only where nothing is there yet: anything else (a file to replace, a link, a device) is for
+  // the careful writer, which looks again.
+  struct stat status {};
+  if (::lstat(path.c_str(), &status) != 0 && errno == ENOENT && saveNewFile(path, bytes)) return;
   OutputFile file;
   file.open(path);
   file.write(bytes);

@@ -263,9 +263,10 @@ struct PictureBox::State {
     const auto whole = [](const Variant& v) {
       return v.type() == runtime::VarType::Integer || v.type() == runtime::VarType::Long;
     };
-    return lastLine.valid && args.size() == 6 && args[0].sameScalar(lastLine.flags) &&
-           args[2].sameScalar(lastLine.y1) && args[4].sameScalar(lastLine.y2) && whole(args[1]) &&
-           args[1].sameScalar(args[3]) && whole(args[5]);
+    // (The last Line's values are kept only when they are scalars.)
+    return lastLine.valid && args.size() == 6 && args[0].sameAsScalar(lastLine.flags) &&
+           args[2].sameAsScalar(lastLine.y1) && args[4].sameAsScalar(lastLine.y2) &&
+           whole(args[1]) && args[3].sameAsScalar(args[1]) && whole(args[5]);
   }
 
   // Line for arguments that nextModuleOf accepts: what line() does with them, less what the

@@ -198,6 +198,10 @@ class Variant {
   bool sameScalar(const Variant& other) const noexcept {
     return type_ == other.type_ && !ownsResource() && value_.bits == other.value_.bits;
   }
+  // sameScalar for a `scalar` known to hold neither a String nor an Object.
+  bool sameAsScalar(const Variant& scalar) const noexcept {
+    return type_ == scalar.type_ && value_.bits == scalar.value_.bits;
+  }
 
  private:
   explicit Variant(VarType type) noexcept : type_(type) { value_.bits = 0; }
