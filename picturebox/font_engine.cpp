@@ -174,8 +174,12 @@ const Glyph& SizedFont::render(char32_t character) {
   const Glyph& kept = glyphs_.emplace(character, std::move(glyph)).first->second;
   constexpr char32_t kLatin = 256;
   if (character < kLatin) {
-    if (latin_.empty()) latin_.assign(kLatin, nullptr);
+    if (latin_.empty()) {
+      latin_.assign(kLatin, nullptr);
+      latinAdvance_.assign(kLatin, -1);
+    }
     latin_[character] = &kept;  // the map's nodes stay where they are
+    latinAdvance_[character] = kept.advance;
   }
   return kept;
 }

@@ -62,6 +62,14 @@ class SizedFont {
     if (character < latin_.size() && latin_[character]) return *latin_[character];
     return render(character);
   }
+  // The advance alone, from a table for the first 256 characters: what measuring a line adds
+  // up, character after character.
+  std::int64_t advance(char32_t character) {
+    if (character < latinAdvance_.size() && latinAdvance_[character] >= 0) {
+      return latinAdvance_[character];
+    }
+    return glyph(character).advance;
+  }
   std::size_t cachedBytes() const noexcept { return cachedBytes_; }
 
  private:
@@ -73,6 +81,7 @@ class SizedFont {
   std::unordered_map<char32_t, Glyph> glyphs_;
   // The glyphs of the first 256 characters, found without hashing (null: not cached yet).
   std::vector<const Glyph*> latin_;
+  std::vector<std::int64_t> latinAdvance_;  // -1: not rendered yet
   std::size_t cachedBytes_ = 0;
   Glyph uncached_;
 };

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <new>
 #include <optional>
+#include <typeinfo>
 #include <vector>
 
 #include "halvorin/runtime/error.h"
@@ -88,6 +89,8 @@ auto withText(const Variant& argument, Use&& use) {
 // Our Picture behind a late-bound reference, looking through recording wrappers.
 std::shared_ptr<Picture> asPicture(runtime::ObjectRef object) {
   while (object) {
+    // A Picture itself, what the methods hand back from Image, is known by its type at once.
+    if (typeid(*object) == typeid(Picture)) return std::static_pointer_cast<Picture>(object);
     if (auto picture = std::dynamic_pointer_cast<Picture>(object)) return picture;
     const auto* wrapper = dynamic_cast<const runtime::RecordingObject*>(object.get());
     if (!wrapper) break;
@@ -335,7 +338,7 @@ struct PictureBox::State {
     std::int64_t widest = 0;
     forEachLine(text, [&](std::u16string_view line) {
       std::int64_t width = 0;
-      forEachCharacter(line, [&](char32_t c) { width += font.glyph(c).advance; });
+      forEachCharacter(line, [&](char32_t c) { width += font.advance(c); });
       widest = std::max(widest, width);
     });
     return static_cast<float>(fromPixelsX(static_cast<double>(widest)));
@@ -367,7 +370,7 @@ struct PictureBox::State {
       placements.clear();
       forEachCharacter(line, [&](char32_t c) {
         placements.push_back({c, pen});
-        pen += font.glyph(c).advance;
+        pen += font.advance(c);
       });
       const TextRun run{printFace, em.x64, em.y64, y + ascender, placements, ink};
       paint([&] {

@@ -88,6 +88,17 @@ class Raster {
   // Copies an area of the source, clipped to both, sharing rows as above.
   void copyIn(const Raster& source, const CopyArea& area);
 
+  // The spans of fillSpans in one row: a row exclusiveRow gave, while the stamp stays.
+  void fillRow(std::uint32_t* row, std::int64_t left, std::int64_t scale,
+               std::span<const ColumnSpan> spans, std::uint32_t pixel) const noexcept {
+    for (const ColumnSpan& s : spans) {
+      std::int64_t l = left + s.begin * scale;
+      std::int64_t r = left + s.end * scale;
+      l = l > 0 ? l : 0;
+      r = r < width_ ? r : width_;
+      for (std::int64_t x = l; x < r; ++x) row[x] = pixel;
+    }
+  }
   // The rows as they are now, for a picture; they share this raster's rows. Asked again before
   // the raster changes, the same rows are given.
   std::shared_ptr<const PictureRows> rows() const;
@@ -128,17 +139,6 @@ class Raster {
   // Bands first <= i < last that hold equal rows become one: a write that covers them all
   // leaves them equal, and one band is written once. Returns the new end.
   std::size_t mergeAlike(std::size_t first, std::size_t last);
-  // The spans of fillSpans in one row.
-  void fillRow(std::uint32_t* row, std::int64_t left, std::int64_t scale,
-               std::span<const ColumnSpan> spans, std::uint32_t pixel) const noexcept {
-    for (const ColumnSpan& s : spans) {
-      std::int64_t l = left + s.begin * scale;
-      std::int64_t r = left + s.end * scale;
-      l = l > 0 ? l : 0;
-      r = r < width_ ? r : width_;
-      for (std::int64_t x = l; x < r; ++x) row[x] = pixel;
-    }
-  }
   // fillSpans, its rows clipped already.
   void fillSpanBands(int top, int bottom, std::int64_t left, std::int64_t scale,
                      std::span<const ColumnSpan> spans, std::uint32_t pixel);

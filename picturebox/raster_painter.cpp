@@ -169,11 +169,34 @@ void RasterPainter::text(const TextRun& run) {
   }
   const std::int64_t originX = originX_;
   const std::int64_t deviceBaseline = originY_ + run.baseline * scale;
+  // Glyphs of one run of rows each, the same rows as the glyph before (every glyph of a line
+  // of a barcode font), are written straight into the row of their band.
+  std::uint32_t* row = nullptr;
+  std::int64_t rowTop = 0, rowBottom = 0;
+  Raster::Stamp rowStamp;
   for (const GlyphPlacement& g : run.glyphs) {
     if (!near(g)) continue;
     const Glyph& glyph = font.glyph(g.character);
-    paintGlyph(raster_, glyph, originX + g.penX * scale + glyph.left * block,
-               deviceBaseline - glyph.top * block, block, run.pixel);
+    const std::int64_t left = originX + g.penX * scale + glyph.left * block;
+    const std::int64_t top = deviceBaseline - glyph.top * block;
+    if (glyph.runs.size() != 1) {
+      paintGlyph(raster_, glyph, left, top, block, run.pixel);
+      continue;
+    }
+    const Glyph::RowRun& r = glyph.runs.front();
+    const std::span<const ColumnSpan> spans(glyph.spans.data() + r.firstSpan,
+                                            static_cast<std::size_t>(r.spanCount));
+    const std::int64_t from = top + r.row * block;
+    const std::int64_t to = top + (r.row + r.count) * block;
+    if (row && from == rowTop && to == rowBottom && rowStamp == raster_.stamp()) {
+      raster_.fillRow(row, left, block, spans, run.pixel);
+      continue;
+    }
+    raster_.fillSpans(from, to, left, block, spans, run.pixel);
+    row = raster_.exclusiveRow(from, to);
+    rowTop = from;
+    rowBottom = to;
+    rowStamp = raster_.stamp();
   }
 }
 
