@@ -90,7 +90,8 @@ auto withText(const Variant& argument, Use&& use) {
 std::shared_ptr<Picture> asPicture(runtime::ObjectRef object) {
   while (object) {
     // A Picture itself, what the methods hand back from Image, is known by its type at once.
-    if (typeid(*object) == typeid(Picture)) return std::static_pointer_cast<Picture>(object);
+    const runtime::Dispatch& target = *object;
+    if (typeid(target) == typeid(Picture)) return std::static_pointer_cast<Picture>(object);
     if (auto picture = std::dynamic_pointer_cast<Picture>(object)) return picture;
     const auto* wrapper = dynamic_cast<const runtime::RecordingObject*>(object.get());
     if (!wrapper) break;
