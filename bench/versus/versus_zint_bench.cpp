@@ -102,10 +102,13 @@ void encodeOurs(const Case& c) {
   }
 }
 
-// Draws on `box` and returns the picture, as a host printing many labels on one box would.
+// Draws on `box` and returns the picture, as a host printing many labels on one box would:
+// the methods take the host's own text (by reference, and only read it), as zint is given its
+// own bytes.
 std::shared_ptr<picturebox::Picture> drawOurs(const Case& c, runtime::ObjectRef& box) {
   component::quenBarcode barcode;
-  std::u16string text = c.text;
+  thread_local std::u16string text;
+  text.assign(c.text);
   double height = 1.0;
   std::int16_t wholeHeight = 1;
   switch (c.kind) {
