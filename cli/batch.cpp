@@ -18,6 +18,7 @@
 
 #include "cli/progress_bar.h"
 #include "halvorin/halvorin.h"
+#include "halvorin/picturebox/output_file.h"
 #include "halvorin/runtime/error.h"
 #include "halvorin/runtime/text.h"
 
@@ -119,11 +120,16 @@ struct Outcome {
 };
 
 Outcome drawLine(const Line& line, Symbology symbology, const halvorin::Options& options,
-                 const std::string& path) {
+                 Format format, const std::string& path) {
   Outcome outcome;
   try {
     const Image image = draw(symbology, line.text, options);
-    image.save(path);
+    // Each file is a new one in a folder that many threads fill at once.
+    if (format == Format::Svg) {
+      picturebox::saveNewFile(path, image.svg());
+    } else {
+      picturebox::saveNewFile(path, image.png());
+    }
     for (const Warning& warning : image.warnings()) outcome.warnings.push_back(warning.message);
   } catch (const halvorin::Error& e) {
     outcome.failed = true;
@@ -185,7 +191,7 @@ int runBatch(const Options& options, std::ostream& err) {
       for (std::size_t i = next.fetch_add(1); i < lines.size(); i = next.fetch_add(1)) {
         const Line& line = lines[i];
         const std::string path = (folder / (paddedNumber(line.number, width) + extension)).string();
-        const Outcome outcome = drawLine(line, symbology, drawing, path);
+        const Outcome outcome = drawLine(line, symbology, drawing, options.format, path);
         if (outcome.failed || !outcome.warnings.empty()) {
           const std::lock_guard lock(outLock);
           progress.clearForMessage();

@@ -267,7 +267,7 @@ int nameUnnamed(int fd, const std::string& path) {
 // the name (which fails if anything, even a link, has it), the close. False when that is not
 // how this path is written, or anything failed: the careful writer then does it its own way
 // (and reports the failure), with nothing left of this attempt.
-bool saveNewFile(const std::string& path, std::span<const std::uint8_t> bytes) {
+bool writeUnnamed(const std::string& path, std::span<const std::uint8_t> bytes) {
 #ifdef O_TMPFILE
   const PathParts parts = splitPath(path);
   if (parts.name.empty() || parts.name == "." || parts.name == "..") return false;
@@ -303,11 +303,20 @@ void saveFile(const std::string& path, std::span<const std::uint8_t> bytes) {
   // Only where nothing is there yet: anything else (a file to replace, a link, a device) is for
   // the careful writer, which looks again.
   struct stat status {};
-  if (::lstat(path.c_str(), &status) != 0 && errno == ENOENT && saveNewFile(path, bytes)) return;
+  if (::lstat(path.c_str(), &status) != 0 && errno == ENOENT && writeUnnamed(path, bytes)) return;
   OutputFile file;
   file.open(path);
   file.write(bytes);
   file.commit();
+}
+
+void saveNewFile(const std::string& path, std::span<const std::uint8_t> bytes) {
+  if (writeUnnamed(path, bytes)) return;
+  saveFile(path, bytes);
+}
+
+void saveNewFile(const std::string& path, std::string_view bytes) {
+  saveNewFile(path, std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
 }
 
 void saveFile(const std::string& path, std::string_view bytes) {

@@ -73,11 +73,37 @@ TEST_F(NewFile, AFileThatCameMeanwhileIsReplaced) {
   EXPECT_EQ(names(), std::vector<std::string>{"label.png"});
 }
 
+// Written without a look first, as a batch writes its files; what is there after all (an old
+// file, a link) is treated as saveFile treats it.
+TEST_F(NewFile, SavedAsNewItTakesWhatIsThereAsSaveFileWould) {
+  saveNewFile(dir_ / "a.png", std::string_view("first"));
+  std::ofstream(dir_ / "old.png") << "old";
+  ::chmod((dir_ / "old.png").c_str(), 0600);
+  saveNewFile(dir_ / "old.png", std::string_view("new"));
+  fs::create_symlink("target.png", dir_ / "link.png");
+  saveNewFile(dir_ / "link.png", std::string_view("through"));
+  EXPECT_EQ(contents(dir_ / "a.png"), "first");
+  EXPECT_EQ(contents(dir_ / "old.png"), "new");
+  struct stat status {};
+  ASSERT_EQ(::stat((dir_ / "old.png").c_str(), &status), 0);
+  EXPECT_EQ(status.st_mode & 0777, 0600u);  // the old file's mode, as saveFile keeps it
+  EXPECT_EQ(contents(dir_ / "target.png"), "through");
+  EXPECT_TRUE(fs::is_symlink(dir_ / "link.png"));
+  EXPECT_EQ(names(), (std::vector<std::string>{"a.png", "link.png", "old.png", "target.png"}));
+}
+
 // Where the folder is missing, the writer's error is the one it always gave.
 TEST_F(NewFile, AMissingFolderIsPathNotFound) {
   std::int32_t number = 0;
   try {
     saveFile(dir_ / "missing" / "label.png", std::string_view("x"));
+  } catch (const runtime::Error& e) {
+    number = e.number();
+  }
+  EXPECT_EQ(number, 76);
+  number = 0;
+  try {
+    saveNewFile(dir_ / "missing" / "label.png", std::string_view("x"));
   } catch (const runtime::Error& e) {
     number = e.number();
   }

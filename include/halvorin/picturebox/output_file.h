@@ -76,6 +76,13 @@ class OutputFile {
 void saveFile(const std::string& path, std::span<const std::uint8_t> bytes);
 void saveFile(const std::string& path, std::string_view bytes);
 
+// saveFile for a path where nothing is expected yet, as in a batch of new files: the file is
+// written with no name and given the path when complete, without a look at the path first (a
+// look that waits on every file being made in the same folder), so that many can be written
+// into one folder at once. When something is there after all, it goes as saveFile goes.
+void saveNewFile(const std::string& path, std::span<const std::uint8_t> bytes);
+void saveNewFile(const std::string& path, std::string_view bytes);
+
 // Makes SIGHUP, SIGINT, SIGPIPE, SIGTERM and SIGXFSZ remove the temporaries open at the time
 // before the process ends by that signal, as it would have without the handler. Only signals
 // whose action is still the default are taken, so an ignored SIGHUP (under nohup) stays
