@@ -274,18 +274,28 @@ struct PictureBox::State {
   }
 
   // Line for arguments that nextModuleOf accepts: what line() does with them, less what the
-  // last call worked out already.
+  // last call worked out already. The common case calls nothing: whatever may call out (a
+  // refused colour, a row to copy first, the vectors) is kept out of line, so that this needs
+  // no frame of its own.
   void nextModule(std::span<Variant> args) {
     const std::int32_t colour = args[5].toLong();
-    if (!isColourNumber(colour)) runtime::raise(RuntimeError::InvalidProcedureCall);
+    if (!isColourNumber(colour)) [[unlikely]]
+      refuseColour();
     const std::int32_t x = args[1].toLong();
     const std::uint32_t pixel = pixelFromColour(colour);
+    if (!raster.quickModule(x, pixel) || vectors) [[unlikely]]
+      nextModuleSlowly(x, pixel);
+    currentX = x;
+    currentY = lastLine.y2Pixels;
+  }
+  [[noreturn, gnu::cold, gnu::noinline]] static void refuseColour() {
+    runtime::raise(RuntimeError::InvalidProcedureCall);
+  }
+  [[gnu::noinline]] void nextModuleSlowly(std::int32_t x, std::uint32_t pixel) {
     paint([&] {
       raster.module(x, pixel);
       if (vectors) vectors->line(x, lastLine.y1Pixels, x, lastLine.y2Pixels, pixel);
     });
-    currentX = x;
-    currentY = lastLine.y2Pixels;
   }
 
   void line(std::span<Variant> args) {
@@ -523,12 +533,19 @@ runtime::Variant PictureBox::invoke(runtime::DispId id, runtime::Invoke kind,
   // Line is the one call made for every module: it goes straight to its member, and the
   // modules after the first to what is left to do for them.
   State& s = *state_;
+  if (id == kLine && (kind == runtime::Invoke::Call || kind == runtime::Invoke::Get) &&
+      s.nextModuleOf(args)) [[likely]] {
+    s.nextModule(args);
+    return Variant();
+  }
+  return invokeOtherwise(id, kind, args);
+}
+
+runtime::Variant PictureBox::invokeOtherwise(runtime::DispId id, runtime::Invoke kind,
+                                             std::span<runtime::Variant> args) {
+  State& s = *state_;
   if (id == kLine && (kind == runtime::Invoke::Call || kind == runtime::Invoke::Get)) {
-    if (s.nextModuleOf(args)) {
-      s.nextModule(args);
-    } else {
-      s.line(args);
-    }
+    s.line(args);
     return Variant();
   }
   s.lastLine.valid = false;

@@ -49,6 +49,17 @@ class RasterPainter final : public Painter {
     moduleRow_ = raster_.exclusiveRow(lastTop_, lastBottom_);
     moduleStamp_ = raster_.stamp();
   }
+  // module() when it is one store into the row of its band: false when it is not (and nothing
+  // was painted), for module() to do.
+  bool quickModule(std::int64_t x, std::uint32_t pixel) noexcept {
+    if (!(moduleRow_ && moduleStamp_ == raster_.stamp() && lastTop_ < lastBottom_ && x >= 0 &&
+          x < surfaceWidth_)) {
+      return false;
+    }
+    const std::int64_t left = originX_ + x * scale_;
+    for (std::int64_t c = left; c < left + scale_; ++c) moduleRow_[c] = pixel;
+    return true;
+  }
   // Whether module() may be used: a vertical line has been drawn and its rows kept.
   bool hasLastRows() const noexcept { return lastY1_ == lastY1_; }
   void text(const TextRun& run) override;

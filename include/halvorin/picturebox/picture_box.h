@@ -135,6 +135,10 @@ class PictureBox : public runtime::DispatchObject {
   std::shared_ptr<Picture> picture() const;
 
  private:
+  // invoke for every call but the next module of a barcode.
+  runtime::Variant invokeOtherwise(runtime::DispId id, runtime::Invoke kind,
+                                   std::span<runtime::Variant> args);
+
   struct State;
   std::unique_ptr<State> state_;
 };
