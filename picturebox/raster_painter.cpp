@@ -117,14 +117,16 @@ void RasterPainter::repaint(std::uint32_t background, const Picture* picture) {
 void RasterPainter::rememberRows(double y1, double y2) {
   lastY1_ = y1;
   lastY2_ = y2;
-  moduleRow_ = nullptr;
-  std::int64_t column = 0, top = 0, bottom = 0;
+  std::int64_t column = 0, top = 0, bottom = 0, deviceTop = 0, deviceBottom = 0;
   if (verticalRun(0, y1, y2, 1, surfaceHeight_, column, top, bottom)) {
-    lastTop_ = originY_ + top * scale_;
-    lastBottom_ = originY_ + bottom * scale_;
-  } else {
-    lastTop_ = lastBottom_ = 0;
+    deviceTop = originY_ + top * scale_;
+    deviceBottom = originY_ + bottom * scale_;
   }
+  // Other ends may cover the same rows (EAN's guard bars, cut by the bottom edge when there
+  // is no caption): the row of their band is kept then.
+  if (deviceTop != lastTop_ || deviceBottom != lastBottom_) moduleRow_ = nullptr;
+  lastTop_ = deviceTop;
+  lastBottom_ = deviceBottom;
 }
 
 void RasterPainter::slantedLine(double x1, double y1, double x2, double y2, std::uint32_t pixel) {

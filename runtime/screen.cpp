@@ -43,8 +43,12 @@ StandardScreen::StandardScreen() {
 }
 
 DispId StandardScreen::memberId(std::u16string_view name) {
-  if (sameAsLowerCase(name, u"twipsperpixelx")) return kTwipsPerPixelX;
-  if (sameAsLowerCase(name, u"twipsperpixely")) return kTwipsPerPixelY;
+  // The two names differ in their last letter only.
+  if (name.size() == 14) {
+    const auto last = static_cast<char16_t>(name.back() | 0x20);
+    if (last == u'x' && sameAsLowerCase(name, u"twipsperpixelx")) return kTwipsPerPixelX;
+    if (last == u'y' && sameAsLowerCase(name, u"twipsperpixely")) return kTwipsPerPixelY;
+  }
   return DispatchObject::memberId(name);
 }
 
