@@ -55,6 +55,10 @@ constexpr float kDefaultPoints = 8.0f;
 // arithmetic cannot overflow.
 constexpr double kFarPixel = 4.0e18;
 
+bool isWholeNumber(const Variant& v) noexcept {
+  return v.type() == runtime::VarType::Integer || v.type() == runtime::VarType::Long;
+}
+
 [[noreturn]] void invalidValue() { runtime::raise(RuntimeError::InvalidPropertyValue); }
 
 std::int32_t colourArgument(const Variant& value, RuntimeError refusal) {
@@ -264,13 +268,10 @@ struct PictureBox::State {
   // The same flags and ends as the last Line, at a whole column given twice as a 16- or 32-bit
   // integer, in a colour given as one: the arguments of every module but the first.
   bool nextModuleOf(std::span<const Variant> args) const noexcept {
-    const auto whole = [](const Variant& v) {
-      return v.type() == runtime::VarType::Integer || v.type() == runtime::VarType::Long;
-    };
     // (The last Line's values are kept only when they are scalars.)
     return lastLine.valid && args.size() == 6 && args[0].sameAsScalar(lastLine.flags) &&
            args[2].sameAsScalar(lastLine.y1) && args[4].sameAsScalar(lastLine.y2) &&
-           whole(args[1]) && args[3].sameAsScalar(args[1]) && whole(args[5]);
+           isWholeNumber(args[1]) && args[3].sameAsScalar(args[1]) && isWholeNumber(args[5]);
   }
 
   // Line for arguments that nextModuleOf accepts: what line() does with them, less what the
@@ -530,32 +531,70 @@ runtime::DispId PictureBox::memberId(std::u16string_view name) {
 
 runtime::Variant PictureBox::invoke(runtime::DispId id, runtime::Invoke kind,
                                     std::span<runtime::Variant> args) {
-  // Line is the one call made for every module: it goes straight to its member, and the
-  // modules after the first to what is left to do for them.
-  State& s = *state_;
-  if (id == kLine && (kind == runtime::Invoke::Call || kind == runtime::Invoke::Get) &&
-      s.nextModuleOf(args)) [[likely]] {
-    s.nextModule(args);
-    return Variant();
+  // Line is the one call made for every module: a module that continues the run is one store;
+  // the others go to what is left to do for them.
+  if (id == kLine && run_.row && args.size() == 6 &&
+      (kind == runtime::Invoke::Call || kind == runtime::Invoke::Get) &&
+      args[0].sameAsScalar(run_.flags) && args[2].sameAsScalar(run_.y1) &&
+      args[4].sameAsScalar(run_.y2) && isWholeNumber(args[1]) && args[3].sameAsScalar(args[1]) &&
+      isWholeNumber(args[5])) [[likely]] {
+    const std::int32_t colour = args[5].toLong();
+    const std::int32_t x = args[1].toLong();
+    if (isColourNumber(colour) && static_cast<std::uint64_t>(x) < run_.columns) [[likely]] {
+      const std::uint32_t pixel = pixelFromColour(colour);
+      std::uint32_t* at = run_.row + x * run_.scale;
+      for (std::int64_t c = 0; c < run_.scale; ++c) at[c] = pixel;
+      run_.lastX = x;
+      return Variant();
+    }
   }
   return invokeOtherwise(id, kind, args);
 }
 
 runtime::Variant PictureBox::invokeOtherwise(runtime::DispId id, runtime::Invoke kind,
                                              std::span<runtime::Variant> args) {
+  endRun();
   State& s = *state_;
   if (id == kLine && (kind == runtime::Invoke::Call || kind == runtime::Invoke::Get)) {
-    s.line(args);
+    if (s.nextModuleOf(args)) {
+      s.nextModule(args);
+      startRun(args);
+    } else {
+      s.line(args);
+    }
     return Variant();
   }
   s.lastLine.valid = false;
   return DispatchObject::invoke(id, kind, args);
 }
 
+void PictureBox::startRun(std::span<const runtime::Variant> args) noexcept {
+  const State& s = *state_;
+  if (s.vectors) return;  // each module is recorded there too
+  run_.row = s.raster.moduleColumnZero();
+  if (!run_.row) return;
+  run_.flags = args[0];
+  run_.y1 = args[2];
+  run_.y2 = args[4];
+  run_.columns = static_cast<std::uint64_t>(s.raster.surfaceWidth());
+  run_.scale = s.raster.scale();
+  run_.lastX = args[1].toLong();
+}
+
+void PictureBox::endRun() const noexcept {
+  if (!run_.row) return;
+  run_.row = nullptr;
+  state_->currentX = run_.lastX;  // where the last module of the run left it
+  state_->currentY = state_->lastLine.y2Pixels;
+}
+
 int PictureBox::pixelWidth() const { return state_->pixelWidth; }
 int PictureBox::pixelHeight() const { return state_->pixelHeight; }
 const PictureBoxOptions& PictureBox::options() const { return state_->options; }
-std::shared_ptr<Picture> PictureBox::snapshot() const { return state_->snapshot(); }
+std::shared_ptr<Picture> PictureBox::snapshot() const {
+  endRun();  // the picture shares the rows the run would write
+  return state_->snapshot();
+}
 
 bool fontFamilyAvailable(std::u16string_view family) {
   return findFontFamily(family, false) != nullptr;

@@ -60,6 +60,14 @@ class RasterPainter final : public Painter {
     for (std::int64_t c = left; c < left + scale_; ++c) moduleRow_[c] = pixel;
     return true;
   }
+  // Where module() stores now: the row of the last vertical line's band at the surface's column
+  // 0, valid until anything else paints or the rows are shared; null when it would not store.
+  std::uint32_t* moduleColumnZero() const noexcept {
+    if (!(moduleRow_ && moduleStamp_ == raster_.stamp() && lastTop_ < lastBottom_)) return nullptr;
+    return moduleRow_ + originX_;
+  }
+  int surfaceWidth() const noexcept { return surfaceWidth_; }
+  int scale() const noexcept { return scale_; }
   // Whether module() may be used: a vertical line has been drawn and its rows kept.
   bool hasLastRows() const noexcept { return lastY1_ == lastY1_; }
   void text(const TextRun& run) override;

@@ -56,21 +56,35 @@ TEST(Modules, DrawAsEachLineOnItsOwn) {
                    {std::int16_t{6}, std::int16_t(x), t, std::int16_t(x + 1), bo, std::int32_t{0}});
           });
           break;
-        default: {  // a module, black or white, anywhere (off the box too)
-          const auto x = static_cast<std::int16_t>(pick(-2, width + 2));
-          const std::int32_t colour = pick(0, 1) == 0 ? 0 : 0xFFFFFF;
-          steps.push_back([x, colour, t = top, bo = bottom](Box& b) {
-            b.call(u"Line", {std::int16_t{6}, x, t, x, bo, colour});
-          });
+        default: {  // a few modules side by side, black or white, anywhere (off the box too)
+          auto x = static_cast<std::int16_t>(pick(-2, width + 2));
+          for (int n = pick(1, 8); n > 0; --n, ++x) {
+            const std::int32_t colour = pick(0, 1) == 0 ? 0 : 0xFFFFFF;
+            steps.push_back([x, colour, t = top, bo = bottom](Box& b) {
+              b.call(u"Line", {std::int16_t{6}, x, t, x, bo, colour});
+            });
+          }
         }
       }
     }
+    std::shared_ptr<Picture> taken;
+    std::vector<std::uint32_t> takenPixels;
     for (std::size_t i = 0; i < steps.size(); ++i) {
       steps[i](runs);
       steps[i](separate);
       separate.get(u"ScaleMode");
-      ASSERT_EQ(runs.box().snapshot()->pixels(), separate.box().snapshot()->pixels())
-          << "round " << round << ", step " << i;
+      // Taking a picture shares the rows a run writes, and ends it: now and then, so that runs
+      // of several modules are drawn between.
+      if (i % 7 == 6 || i + 1 == steps.size()) {
+        // A picture stays as it was taken, whatever is drawn after it.
+        if (taken) {
+          ASSERT_EQ(taken->pixels(), takenPixels) << "round " << round << ", step " << i;
+        }
+        taken = runs.box().snapshot();
+        takenPixels = taken->pixels();
+        ASSERT_EQ(takenPixels, separate.box().snapshot()->pixels())
+            << "round " << round << ", step " << i;
+      }
       // Reading the print position is a call of its own, which ends a run: now and then.
       if (i % 5 == 4) {
         ASSERT_EQ(runs.get(u"CurrentX"), separate.get(u"CurrentX")) << "step " << i;

@@ -139,8 +139,25 @@ class PictureBox : public runtime::DispatchObject {
   runtime::Variant invokeOtherwise(runtime::DispId id, runtime::Invoke kind,
                                    std::span<runtime::Variant> args);
 
+  // The modules of a barcode after the second: a run of Line calls with the same flags and ends
+  // at whole columns, each one store into a row of the raster that only this box holds. Ended
+  // (and the print position brought up to date) by every other call and by snapshot(), which
+  // are what may move or share that row.
+  struct ModuleRun {
+    std::uint32_t* row = nullptr;  // the band's row at column 0; null when no run is on
+    runtime::Variant flags;
+    runtime::Variant y1;
+    runtime::Variant y2;
+    std::uint64_t columns = 0;
+    std::int64_t scale = 1;
+    std::int32_t lastX = 0;
+  };
+  void startRun(std::span<const runtime::Variant> args) noexcept;
+  void endRun() const noexcept;
+
   struct State;
   std::unique_ptr<State> state_;
+  mutable ModuleRun run_;
 };
 
 // True when a font of the family (compared without regard to case) can be found, as FontName
