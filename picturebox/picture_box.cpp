@@ -558,9 +558,12 @@ runtime::Variant PictureBox::invokeOtherwise(runtime::DispId id, runtime::Invoke
   if (id == kLine && (kind == runtime::Invoke::Call || kind == runtime::Invoke::Get)) {
     if (s.nextModuleOf(args)) {
       s.nextModule(args);
-      startRun(args);
     } else {
       s.line(args);
+    }
+    // A vertical line at a whole column may be the first module of a run.
+    if (s.lastLine.valid && isWholeNumber(args[1]) && args[3].sameAsScalar(args[1])) {
+      startRun(args);
     }
     return Variant();
   }

@@ -28,7 +28,14 @@ class RasterPainter final : public Painter {
       const double column = roundPixel(x1);
       if (lastTop_ < lastBottom_ && column >= 0 && column < static_cast<double>(surfaceWidth_)) {
         const std::int64_t left = originX_ + static_cast<std::int64_t>(column) * scale_;
-        raster_.fillRect(left, lastTop_, left + scale_, lastBottom_, pixel);
+        if (moduleRow_ && moduleStamp_ == raster_.stamp()) {
+          for (std::int64_t c = left; c < left + scale_; ++c) moduleRow_[c] = pixel;
+        } else {
+          // The first module of a barcode: the rows of its band are kept for the next.
+          raster_.fillRect(left, lastTop_, left + scale_, lastBottom_, pixel);
+          moduleRow_ = raster_.exclusiveRow(lastTop_, lastBottom_);
+          moduleStamp_ = raster_.stamp();
+        }
       }
       return;
     }
