@@ -402,86 +402,27 @@ PictureBox::PictureBox() : PictureBox(PictureBoxOptions{}) {}
 
 PictureBox::PictureBox(const PictureBoxOptions& options)
     : state_(std::make_unique<State>(options)) {
-  State& s = *state_;
-  addProperty(
-      u"Width", kWidth, [&s] { return Variant(s.widthTwips); },
-      [&s](const Variant& v) { s.resize(v.toDouble(), s.heightTwips); });
-  addProperty(
-      u"Height", kHeight, [&s] { return Variant(s.heightTwips); },
-      [&s](const Variant& v) { s.resize(s.widthTwips, v.toDouble()); });
-  addProperty(
-      u"ScaleMode", kScaleMode, [&s] { return Variant(s.scaleMode); },
-      [&s](const Variant& v) { s.setScaleMode(v.toInteger()); });
-  addProperty(
-      u"BackColor", kBackColor, [&s] { return Variant(s.backColor); },
-      [&s](const Variant& v) {
-        s.backColor = colourArgument(v, RuntimeError::InvalidPropertyValue);
-        s.repaintBackground();
-      });
-  addProperty(
-      u"ForeColor", kForeColor, [&s] { return Variant(s.foreColor); },
-      [&s](const Variant& v) {
-        s.foreColor = colourArgument(v, RuntimeError::InvalidPropertyValue);
-      });
-  addProperty(
-      u"AutoRedraw", kAutoRedraw, [&s] { return Variant(s.autoRedraw); },
-      [&s](const Variant& v) { s.autoRedraw = v.toBoolean(); });
-  const Setter setPicture = [&s](const Variant& v) { s.setPicture(v); };
-  addProperty(
-      u"Picture", kPicture,
-      [&s] { return s.picture ? Variant(runtime::ObjectRef(s.picture)) : Variant::nothing(); },
-      setPicture, setPicture);
-  addProperty(u"Image", kImage, [&s] { return Variant(runtime::ObjectRef(s.snapshot())); });
-  addMethod(u"Line", kLine, [&s](std::span<Variant> args) {
-    s.line(args);
-    return Variant();
-  });
-  addMethod(u"Cls", kCls, [&s](std::span<Variant> args) {
-    expectArguments(args, 0);
-    s.cls();
-    return Variant();
-  });
-  addProperty(
-      u"CurrentX", kCurrentX, [&s] { return Variant(s.currentX); },
-      [&s](const Variant& v) { s.currentX = finiteProperty(v); });
-  addProperty(
-      u"CurrentY", kCurrentY, [&s] { return Variant(s.currentY); },
-      [&s](const Variant& v) { s.currentY = finiteProperty(v); });
-  const Setter setFont = [&s](const Variant& v) { s.setFontFromObject(v.toObject()); };
-  addProperty(
-      u"Font", kFont,
-      [&s] {
-        const FontFace& face = s.currentFace();
-        return Variant(
-            runtime::ObjectRef(std::make_shared<FontObject>(face.family, s.fontPoints, face.bold)));
-      },
-      setFont, setFont);
-  addProperty(
-      u"FontName", kFontName, [&s] { return Variant(s.currentFace().family); },
-      [&s](const Variant& v) {
-        const bool bold = s.face && s.face->bold;
-        s.setFont(v.toString(), s.fontPoints, bold);
-      });
-  addProperty(
-      u"FontSize", kFontSize, [&s] { return Variant(s.fontPoints); },
-      [&s](const Variant& v) {
-        const float points = v.toSingle();
-        if (!isValidFontSize(points)) invalidValue();
-        s.fontPoints = points;
-      });
-  addMethod(u"TextWidth", kTextWidth, [&s](std::span<Variant> args) {
-    expectArguments(args, 1);
-    return withText(args[0], [&](std::u16string_view text) { return Variant(s.textWidth(text)); });
-  });
-  addMethod(u"TextHeight", kTextHeight, [&s](std::span<Variant> args) {
-    expectArguments(args, 1);
-    return withText(args[0], [&](std::u16string_view text) { return Variant(s.textHeight(text)); });
-  });
-  addMethod(u"Print", kPrint, [&s](std::span<Variant> args) {
-    expectArguments(args, 1);
-    withText(args[0], [&](std::u16string_view text) { s.print(text); });
-    return Variant();
-  });
+  // The names only: the calls are answered by invokeMember.
+  for (const auto& [name, id] : {std::pair<std::u16string_view, runtime::DispId>{u"Width", kWidth},
+                                 {u"Height", kHeight},
+                                 {u"ScaleMode", kScaleMode},
+                                 {u"BackColor", kBackColor},
+                                 {u"ForeColor", kForeColor},
+                                 {u"AutoRedraw", kAutoRedraw},
+                                 {u"Picture", kPicture},
+                                 {u"Image", kImage},
+                                 {u"Line", kLine},
+                                 {u"Cls", kCls},
+                                 {u"CurrentX", kCurrentX},
+                                 {u"CurrentY", kCurrentY},
+                                 {u"Font", kFont},
+                                 {u"FontName", kFontName},
+                                 {u"FontSize", kFontSize},
+                                 {u"TextWidth", kTextWidth},
+                                 {u"TextHeight", kTextHeight},
+                                 {u"Print", kPrint}}) {
+    addName(std::u16string(name), id);
+  }
 }
 
 PictureBox::~PictureBox() = default;
@@ -568,7 +509,151 @@ runtime::Variant PictureBox::invokeOtherwise(runtime::DispId id, runtime::Invoke
     return Variant();
   }
   s.lastLine.valid = false;
-  return DispatchObject::invoke(id, kind, args);
+  return invokeMember(id, kind, args);
+}
+
+namespace {
+
+// A property's get (or a call of it without arguments), put and put by reference, as the
+// runtime answers them: 450 for the wrong number of arguments, 438 for what it does not take.
+template <typename Get, typename Put, typename PutRef>
+Variant property(runtime::Invoke kind, std::span<Variant> args, Get&& get, Put&& put,
+                 PutRef&& putRef) {
+  switch (kind) {
+    case runtime::Invoke::Get:
+    case runtime::Invoke::Call:
+      if (!args.empty()) runtime::raise(RuntimeError::WrongNumberOfArguments);
+      return get();
+    case runtime::Invoke::Put:
+    case runtime::Invoke::PutRef:
+      if (args.size() != 1) runtime::raise(RuntimeError::WrongNumberOfArguments);
+      if (kind == runtime::Invoke::Put) {
+        put(args[0]);
+      } else {
+        putRef(args[0]);
+      }
+      return Variant();
+  }
+  runtime::raise(RuntimeError::NoSuchMember);
+}
+template <typename Get, typename Put>
+Variant property(runtime::Invoke kind, std::span<Variant> args, Get&& get, Put&& put) {
+  return property(kind, args, get, put, put);
+}
+template <typename Get>
+Variant readOnly(runtime::Invoke kind, std::span<Variant> args, Get&& get) {
+  if (kind != runtime::Invoke::Get && kind != runtime::Invoke::Call) {
+    runtime::raise(RuntimeError::NoSuchMember);
+  }
+  return property(kind, args, get, [](const Variant&) {});
+}
+// A method, called by a call or a get as the platform's callers may ask either way.
+template <typename Call>
+Variant method(runtime::Invoke kind, std::span<Variant> args, std::size_t count, Call&& call) {
+  if (kind != runtime::Invoke::Get && kind != runtime::Invoke::Call) {
+    runtime::raise(RuntimeError::NoSuchMember);
+  }
+  if (args.size() != count) runtime::raise(RuntimeError::WrongNumberOfArguments);
+  return call();
+}
+
+}  // namespace
+
+runtime::Variant PictureBox::invokeMember(runtime::DispId id, runtime::Invoke kind,
+                                          std::span<runtime::Variant> args) {
+  State& s = *state_;
+  switch (id) {
+    case kWidth:
+      return property(
+          kind, args, [&] { return Variant(s.widthTwips); },
+          [&](const Variant& v) { s.resize(v.toDouble(), s.heightTwips); });
+    case kHeight:
+      return property(
+          kind, args, [&] { return Variant(s.heightTwips); },
+          [&](const Variant& v) { s.resize(s.widthTwips, v.toDouble()); });
+    case kScaleMode:
+      return property(
+          kind, args, [&] { return Variant(s.scaleMode); },
+          [&](const Variant& v) { s.setScaleMode(v.toInteger()); });
+    case kBackColor:
+      return property(
+          kind, args, [&] { return Variant(s.backColor); },
+          [&](const Variant& v) {
+            s.backColor = colourArgument(v, RuntimeError::InvalidPropertyValue);
+            s.repaintBackground();
+          });
+    case kForeColor:
+      return property(
+          kind, args, [&] { return Variant(s.foreColor); },
+          [&](const Variant& v) {
+            s.foreColor = colourArgument(v, RuntimeError::InvalidPropertyValue);
+          });
+    case kAutoRedraw:
+      return property(
+          kind, args, [&] { return Variant(s.autoRedraw); },
+          [&](const Variant& v) { s.autoRedraw = v.toBoolean(); });
+    case kPicture:
+      return property(
+          kind, args,
+          [&] { return s.picture ? Variant(runtime::ObjectRef(s.picture)) : Variant::nothing(); },
+          [&](const Variant& v) { s.setPicture(v); });
+    case kImage:
+      return readOnly(kind, args, [&] { return Variant(runtime::ObjectRef(s.snapshot())); });
+    case kCls:
+      return method(kind, args, 0, [&] {
+        s.cls();
+        return Variant();
+      });
+    case kCurrentX:
+      return property(
+          kind, args, [&] { return Variant(s.currentX); },
+          [&](const Variant& v) { s.currentX = finiteProperty(v); });
+    case kCurrentY:
+      return property(
+          kind, args, [&] { return Variant(s.currentY); },
+          [&](const Variant& v) { s.currentY = finiteProperty(v); });
+    case kFont:
+      return property(
+          kind, args,
+          [&] {
+            const FontFace& face = s.currentFace();
+            return Variant(runtime::ObjectRef(
+                std::make_shared<FontObject>(face.family, s.fontPoints, face.bold)));
+          },
+          [&](const Variant& v) { s.setFontFromObject(v.toObject()); });
+    case kFontName:
+      return property(
+          kind, args, [&] { return Variant(s.currentFace().family); },
+          [&](const Variant& v) {
+            const bool bold = s.face && s.face->bold;
+            s.setFont(v.toString(), s.fontPoints, bold);
+          });
+    case kFontSize:
+      return property(
+          kind, args, [&] { return Variant(s.fontPoints); },
+          [&](const Variant& v) {
+            const float points = v.toSingle();
+            if (!isValidFontSize(points)) invalidValue();
+            s.fontPoints = points;
+          });
+    case kTextWidth:
+      return method(kind, args, 1, [&] {
+        return withText(args[0],
+                        [&](std::u16string_view text) { return Variant(s.textWidth(text)); });
+      });
+    case kTextHeight:
+      return method(kind, args, 1, [&] {
+        return withText(args[0],
+                        [&](std::u16string_view text) { return Variant(s.textHeight(text)); });
+      });
+    case kPrint:
+      return method(kind, args, 1, [&] {
+        withText(args[0], [&](std::u16string_view text) { s.print(text); });
+        return Variant();
+      });
+    default:
+      runtime::raise(RuntimeError::NoSuchMember);
+  }
 }
 
 void PictureBox::startRun(std::span<const runtime::Variant> args) noexcept {

@@ -80,6 +80,12 @@ void DispatchObject::addMethod(std::u16string name, DispId id, Method method) {
   index(id);
 }
 
+void DispatchObject::addName(std::u16string name, DispId id) {
+  keys_.push_back(nameKey(name));
+  members_.push_back({std::move(name), id, {}, {}, {}, {}});
+  index(id);
+}
+
 void DispatchObject::index(DispId id) {
   if (id < 0 || id >= kIndexedIds || members_.size() > 0xFFFF) return;
   const auto at = static_cast<std::size_t>(id);

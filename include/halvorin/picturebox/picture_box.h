@@ -138,6 +138,9 @@ class PictureBox : public runtime::DispatchObject {
   // invoke for every call but the next module of a barcode.
   runtime::Variant invokeOtherwise(runtime::DispId id, runtime::Invoke kind,
                                    std::span<runtime::Variant> args);
+  // Every member but a Line.
+  runtime::Variant invokeMember(runtime::DispId id, runtime::Invoke kind,
+                                std::span<runtime::Variant> args);
 
   // The modules of a barcode after the second: a run of Line calls with the same flags and ends
   // at whole columns, each one store into a row of the raster that only this box holds. Ended

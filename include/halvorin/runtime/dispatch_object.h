@@ -34,6 +34,9 @@ class DispatchObject : public Dispatch {
   // A method; a get of it calls it too, as the platform's callers may ask either way.
   void addMethod(std::u16string name, DispId id, Method method);
 
+  // A name alone, for an object that answers its calls by overriding invoke.
+  void addName(std::u16string name, DispId id);
+
   // Raises 450 unless exactly `count` arguments were passed.
   static void expectArguments(std::span<Variant> args, std::size_t count) {
     if (args.size() != count) wrongArgumentCount();
