@@ -16,6 +16,38 @@ constexpr std::array<std::u16string_view, 17> kMemberNames = {
 
 }  // namespace
 
+// The ids the last surface of this thread resolved, and whose they are. The object's control
+// block is kept (not the object): while it is kept, no other object can have it, so a surface
+// that shares it is the same object. Copied in and out, as surfaces may nest.
+template <typename Ids>
+struct KnownIds {
+  std::weak_ptr<runtime::Dispatch> owner;
+  const runtime::Dispatch* object = nullptr;
+  Ids ids{};
+
+  bool areOf(const runtime::ObjectRef& o) const noexcept {
+    return o && o.get() == object && !owner.owner_before(o) && !o.owner_before(owner);
+  }
+};
+
+KnownIds<Surface::Ids>& Surface::knownIds() {
+  thread_local KnownIds<Ids> known;
+  return known;
+}
+
+Surface::Surface(runtime::ObjectRef object) : object_(std::move(object)) {
+  const auto& known = knownIds();
+  if (known.areOf(object_)) ids_ = known.ids;
+}
+
+Surface::~Surface() {
+  if (!object_) return;
+  auto& known = knownIds();
+  known.owner = object_;
+  known.object = object_.get();
+  known.ids = ids_;
+}
+
 runtime::DispId Surface::resolve(Member member) {
   static_assert(kMemberNames.size() == kMemberCount);
   if (!object_) runtime::raise(runtime::RuntimeError::ObjectNotSet);
@@ -73,11 +105,24 @@ void Surface::print(std::u16string_view text) {
   invoke(kPrint, Invoke::Call, std::span<Variant>(&arg, 1));
 }
 
-float twipsPerPixelX() {
-  return runtime::getProperty(runtime::screen(), u"TwipsPerPixelX").toSingle();
+namespace {
+
+// The screen's two factors, read by their ids once known.
+float screenFactor(std::size_t which) {
+  static constexpr std::array<std::u16string_view, 2> kNames = {u"TwipsPerPixelX",
+                                                                u"TwipsPerPixelY"};
+  thread_local KnownIds<std::array<std::optional<runtime::DispId>, 2>> known;
+  const runtime::ObjectRef screen = runtime::screen();
+  if (!screen) runtime::raise(runtime::RuntimeError::ObjectNotSet);
+  if (!known.areOf(screen)) known = {screen, screen.get(), {}};
+  auto& id = known.ids[which];
+  if (!id) id = screen->memberId(kNames[which]);
+  return screen->invoke(*id, Invoke::Get, {}).toSingle();
 }
-float twipsPerPixelY() {
-  return runtime::getProperty(runtime::screen(), u"TwipsPerPixelY").toSingle();
-}
+
+}  // namespace
+
+float twipsPerPixelX() { return screenFactor(0); }
+float twipsPerPixelY() { return screenFactor(1); }
 
 }  // namespace halvorin::surface

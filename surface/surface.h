@@ -13,6 +13,9 @@
 
 namespace halvorin::surface {
 
+template <typename Ids>
+struct KnownIds;
+
 inline constexpr std::int32_t kBlack = 0x000000;
 inline constexpr std::int32_t kWhite = 0xFFFFFF;
 inline constexpr std::int16_t kScalePixels = 3;
@@ -22,7 +25,10 @@ inline constexpr std::int16_t kLineFlags = 6;
 class Surface {
  public:
   // A null object is accepted here and raises 91 at the first operation.
-  explicit Surface(runtime::ObjectRef object) : object_(std::move(object)) {}
+  explicit Surface(runtime::ObjectRef object);
+  ~Surface();
+  Surface(const Surface&) = delete;
+  Surface& operator=(const Surface&) = delete;
 
   void setPicture(runtime::ObjectRef picture);  // by reference; empty for no picture
   void setBackColor(std::int32_t colour);
@@ -78,9 +84,13 @@ class Surface {
     kMemberCount
   };
 
+  using Ids = std::array<std::optional<runtime::DispId>, kMemberCount>;
+
   // Resolves a member's id on first use (by name) and keeps it for the rest of the call, so a
-  // drawing loop does not look the name up once per module.
+  // drawing loop does not look the name up once per module; the ids stay known for the next
+  // call on the same object (an object's ids do not change while it lives).
   runtime::DispId resolve(Member member);
+  static KnownIds<Ids>& knownIds();
   runtime::Variant invoke(Member member, runtime::Invoke kind, std::span<runtime::Variant> args) {
     const std::optional<runtime::DispId>& known = ids_[member];
     const runtime::DispId id = known ? *known : resolve(member);
@@ -89,7 +99,7 @@ class Surface {
   void put(Member member, runtime::Variant value);
 
   runtime::ObjectRef object_;
-  std::array<std::optional<runtime::DispId>, kMemberCount> ids_{};
+  Ids ids_{};
 };
 
 // The screen's twips-per-pixel factors, fetched afresh from the screen object at each use.
