@@ -65,16 +65,40 @@ void Raster::bandPerRow() {
 std::uint32_t* Raster::writable(std::size_t band) {
   SharedRow& row = bands_[band].row;
   if (!row.unique()) {
-    row = SharedRow::copyOf(row.data(), width_);
+    row = spareCopyOf(row.data());
     restamp();
   }
   return row.data();
+}
+
+SharedRow Raster::spareCopyOf(const std::uint32_t* pixels) {
+  while (!spare_.empty()) {
+    SharedRow row = std::move(spare_.back());
+    spare_.pop_back();
+    spareBytes_ -= static_cast<std::size_t>(row.capacity()) * 4;
+    if (row.capacity() >= width_) {  // (the raster may have grown since)
+      std::memcpy(row.data(), pixels, static_cast<std::size_t>(width_) * 4);
+      return row;
+    }
+  }
+  return SharedRow::copyOf(pixels, width_);
 }
 
 void Raster::fill(std::uint32_t pixel) {
   if (bands_.empty()) return;
   // The first band's row is kept when it is ours alone: a raster cleared again and again for
   // labels of one size allocates nothing.
+  // The rows last taken share our rows until no picture holds them any more.
+  if (taken_ && taken_.use_count() == 1) taken_.reset();
+  for (std::size_t i = 1; i < bands_.size(); ++i) {
+    SharedRow& row = bands_[i].row;
+    const auto bytes = static_cast<std::size_t>(row.capacity()) * 4;
+    // (Bands may share a row; only its last holder finds it unique.)
+    if (row.unique() && row.capacity() >= width_ && spareBytes_ + bytes <= kMostSpareBytes) {
+      spare_.push_back(std::move(row));
+      spareBytes_ += bytes;
+    }
+  }
   bands_.erase(bands_.begin() + 1, bands_.end());
   hint_ = 0;
   restamp();

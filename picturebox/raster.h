@@ -157,6 +157,12 @@ class Raster {
   int height_ = 0;
   std::vector<Band> bands_;       // empty when the raster has no area
   mutable std::size_t hint_ = 0;  // the band found last
+  // Rows of a cleared drawing that nothing else held, for the next drawing's bands: a raster
+  // drawn again and again (labels) then allocates no rows. Up to kMostSpareBytes of them.
+  std::vector<SharedRow> spare_;
+  std::size_t spareBytes_ = 0;
+  static constexpr std::size_t kMostSpareBytes = std::size_t{4} << 20;
+  SharedRow spareCopyOf(const std::uint32_t* pixels);
   std::uint64_t id_ = newId();
   mutable std::uint64_t change_ = 0;
   mutable std::shared_ptr<const PictureRows> taken_;  // what rows() gave last, and when

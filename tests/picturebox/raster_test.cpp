@@ -87,8 +87,12 @@ TEST(Raster, DrawsWhatAPlainBufferDraws) {
                 plain.set(x, y, pixel);
           break;
         }
-        case 3:
-          taken.push_back({raster.rows(), plain.pixels});
+        case 3:  // a picture taken, or one let go (whose rows the raster may use again)
+          if (!taken.empty() && between(0, 2) == 0) {
+            taken.erase(taken.begin() + between(0, static_cast<int>(taken.size()) - 1));
+          } else {
+            taken.push_back({raster.rows(), plain.pixels});
+          }
           break;
         case 4:  // a picture taken earlier laid back at an offset
           if (!taken.empty()) {
