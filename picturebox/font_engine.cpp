@@ -172,7 +172,7 @@ const Glyph& SizedFont::render(char32_t character) {
   }
   cachedBytes_ += bytes;
   const Glyph& kept = glyphs_.emplace(character, std::move(glyph)).first->second;
-  constexpr char32_t kLatin = 256;
+  constexpr char32_t kLatin = kLatinCharacters;
   if (character < kLatin) {
     if (latin_.empty()) {
       latin_.assign(kLatin, nullptr);

@@ -70,7 +70,27 @@ class SizedFont {
     }
     return glyph(character).advance;
   }
+  // For a line of characters below 256 whose advances are all known (every line of a barcode
+  // font's glyph string after the first), calls onCharacter(c, pen) for each with the pen
+  // position from 0 and returns the line's width; without a call, -1 for any other line. Lone
+  // carriage returns and line feeds are left out, as forEachCharacter leaves them.
+  template <typename OnCharacter>
+  std::int64_t latinLine(std::u16string_view line, OnCharacter&& onCharacter) const {
+    if (latinAdvance_.empty()) return -1;
+    const std::int64_t* advances = latinAdvance_.data();
+    for (const char16_t u : line) {
+      if (u >= kLatinCharacters || advances[u] < 0) return -1;
+    }
+    std::int64_t pen = 0;
+    for (const char16_t u : line) {
+      if (u == u'\r' || u == u'\n') continue;
+      onCharacter(static_cast<char32_t>(u), pen);
+      pen += advances[u];
+    }
+    return pen;
+  }
   std::size_t cachedBytes() const noexcept { return cachedBytes_; }
+  static constexpr char16_t kLatinCharacters = 256;
 
  private:
   const Glyph& render(char32_t character);

@@ -349,8 +349,11 @@ struct PictureBox::State {
     SizedFont& font = sizedFont(currentFace(), emSize(fontPoints));
     std::int64_t widest = 0;
     forEachLine(text, [&](std::u16string_view line) {
-      std::int64_t width = 0;
-      forEachCharacter(line, [&](char32_t c) { width += font.advance(c); });
+      std::int64_t width = font.latinLine(line, [](char32_t, std::int64_t) {});
+      if (width < 0) {
+        width = 0;
+        forEachCharacter(line, [&](char32_t c) { width += font.advance(c); });
+      }
       widest = std::max(widest, width);
     });
     return static_cast<float>(fromPixelsX(static_cast<double>(widest)));
@@ -380,10 +383,19 @@ struct PictureBox::State {
       // The painters may open other sizes of the face: the font is fetched afresh each line.
       SizedFont& font = sizedFont(printFace, em);
       placements.clear();
-      forEachCharacter(line, [&](char32_t c) {
-        placements.push_back({c, pen});
-        pen += font.advance(c);
+      placements.reserve(line.size());
+      const std::int64_t start = pen;
+      const std::int64_t width = font.latinLine(line, [&](char32_t c, std::int64_t at) {
+        placements.push_back({c, start + at});
       });
+      if (width >= 0) {
+        pen += width;
+      } else {
+        forEachCharacter(line, [&](char32_t c) {
+          placements.push_back({c, pen});
+          pen += font.advance(c);
+        });
+      }
       const TextRun run{printFace, em.x64, em.y64, y + ascender, placements, ink};
       paint([&] {
         for (Painter* p : painters) p->text(run);
