@@ -59,16 +59,19 @@ int openRetrying(int folder, const char* name, int flags, mode_t mode) {
 
 // Nobody may write the file, or we may not: replacing it would overwrite what its owner made
 // read-only. The mode bits are asked first because the superuser passes every access check.
-int refusalToReplace(int folder, const std::string& name, const struct stat& status) {
+// An owner with the write bit needs no asking: what the system could still refuse (a read-only
+// file system, an immutable file) it refuses at the temporary or the rename as well.
+int refusalToReplace(int folder, const std::string& name, const struct stat& status, uid_t user) {
   if ((status.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) return EACCES;
+  if (status.st_uid == user && (status.st_mode & S_IWUSR) != 0) return 0;
   if (::faccessat(folder, name.c_str(), W_OK, AT_EACCESS) != 0) return errno;
   return 0;
 }
 
 // The old file's owner and group where the system lets us give them (only the superuser may
 // give a file away; a member of the group may set the group), then its permission bits.
-int takeOverAttributes(int fd, const struct stat& old) {
-  if (old.st_uid != ::geteuid() || old.st_gid != ::getegid()) {
+int takeOverAttributes(int fd, const struct stat& old, uid_t user) {
+  if (old.st_uid != user || old.st_gid != ::getegid()) {
     if (::fchown(fd, old.st_uid, old.st_gid) != 0 &&
         ::fchown(fd, static_cast<uid_t>(-1), old.st_gid) != 0) {
       // Not ours to give: the file stays ours, as when any other program replaces it.
@@ -86,6 +89,12 @@ void OutputFile::open(const std::string& path) {
   systemError_ = 0;
   OutputTarget target;
   if (const int error = resolveOutputTarget(path, target)) fail(error);
+  openTarget(target);
+}
+
+void OutputFile::openTarget(const OutputTarget& target) {
+  if (fd_ >= 0) runtime::raise(runtime::RuntimeError::InvalidProcedureCall);
+  systemError_ = 0;
 
   if (target.kind == TargetKind::InPlace || target.kind == TargetKind::OpenFile) {
     // Appending to an open regular file keeps what the shell put there (`>>`) and fills a new
@@ -122,8 +131,11 @@ void OutputFile::open(const std::string& path) {
   if (folder_ < 0) fail(errno);
   target_ = std::move(parts.name);
   const bool replacing = target.kind == TargetKind::RegularFile;
+  const uid_t user = ::geteuid();
   if (replacing) {
-    if (const int refusal = refusalToReplace(folder_, target_, target.status)) fail(refusal);
+    if (const int refusal = refusalToReplace(folder_, target_, target.status, user)) {
+      fail(refusal);
+    }
   }
 
   // A replacement starts private and takes the old mode below; a new file gets the umask.
@@ -142,7 +154,7 @@ void OutputFile::open(const std::string& path) {
     }
   }
   if (replacing) {
-    if (const int error = takeOverAttributes(fd_, target.status)) fail(error);
+    if (const int error = takeOverAttributes(fd_, target.status, user)) fail(error);
   }
 }
 
@@ -303,9 +315,14 @@ void saveFile(const std::string& path, std::span<const std::uint8_t> bytes) {
   // Only where nothing is there yet: anything else (a file to replace, a link, a device) is for
   // the careful writer, which looks again.
   struct stat status {};
-  if (::lstat(path.c_str(), &status) != 0 && errno == ENOENT && writeUnnamed(path, bytes)) return;
+  const bool found = ::lstat(path.c_str(), &status) == 0;
+  if (!found && errno == ENOENT && writeUnnamed(path, bytes)) return;
   OutputFile file;
-  file.open(path);
+  if (found && S_ISREG(status.st_mode)) {
+    file.openTarget({TargetKind::RegularFile, path, status});  // looked at already
+  } else {
+    file.open(path);
+  }
   file.write(bytes);
   file.commit();
 }

@@ -37,6 +37,8 @@
 
 namespace halvorin::picturebox {
 
+struct OutputTarget;
+
 class OutputFile {
  public:
   OutputFile() = default;
@@ -58,6 +60,9 @@ class OutputFile {
   int systemError() const noexcept { return systemError_; }
 
  private:
+  friend void saveFile(const std::string& path, std::span<const std::uint8_t> bytes);
+  // open() for a target already resolved.
+  void openTarget(const OutputTarget& target);
   [[noreturn]] void fail(int systemError);
   void discard() noexcept;
   void commitUnnamed();
