@@ -52,10 +52,7 @@ SymbolSequence encode(EANState& state, std::u16string_view zDigits, std::int16_t
 
 }  // namespace
 
-void SymbolSequence::append(std::u16string_view pattern, bool guard) {
-  if (size_ == kMaxPieces) runtime::raise(runtime::RuntimeError::SubscriptOutOfRange);
-  pieces_[size_++] = SymbolPiece{pattern, guard};
-}
+void SymbolSequence::full() { runtime::raise(runtime::RuntimeError::SubscriptOutOfRange); }
 
 SymbolSequence EncodeEAN13(EANState& state, std::u16string_view zDigits) {
   if (zDigits.empty()) runtime::raise(runtime::RuntimeError::SubscriptOutOfRange);

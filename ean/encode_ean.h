@@ -27,7 +27,10 @@ class SymbolSequence {
  public:
   static constexpr std::size_t kMaxPieces = 15;
 
-  void append(std::u16string_view pattern, bool guard);
+  void append(std::u16string_view pattern, bool guard) {
+    if (size_ == kMaxPieces) full();
+    pieces_[size_++] = SymbolPiece{pattern, guard};
+  }
   std::span<const SymbolPiece> pieces() const& { return {pieces_.data(), size_}; }
   // The pieces live in the sequence: a temporary's would dangle.
   std::span<const SymbolPiece> pieces() const&& = delete;
@@ -38,6 +41,7 @@ class SymbolSequence {
   std::size_t checkDigitPiece() const { return size_ - 2; }
 
  private:
+  [[noreturn]] static void full();
   std::array<SymbolPiece, kMaxPieces> pieces_{};
   std::size_t size_ = 0;
 };

@@ -173,16 +173,20 @@ void RasterPainter::text(const TextRun& run) {
   const std::int64_t deviceBaseline = originY_ + run.baseline * scale;
   // Glyphs of one run of rows each, the same rows as the glyph before (every glyph of a line
   // of a barcode font), are written straight into the row of their band.
+  // (Only fillSpans and paintGlyph change the raster's bands in this loop: the row is taken
+  // afresh after either.)
   std::uint32_t* row = nullptr;
   std::int64_t rowTop = 0, rowBottom = 0;
-  Raster::Stamp rowStamp;
+  const std::int64_t rasterWidth = raster_.width();
+  const std::uint32_t pixel = run.pixel;
   for (const GlyphPlacement& g : run.glyphs) {
     if (!near(g)) continue;
     const Glyph& glyph = font.glyph(g.character);
     const std::int64_t left = originX + g.penX * scale + glyph.left * block;
     const std::int64_t top = deviceBaseline - glyph.top * block;
     if (glyph.runs.size() != 1) {
-      paintGlyph(raster_, glyph, left, top, block, run.pixel);
+      paintGlyph(raster_, glyph, left, top, block, pixel);
+      row = nullptr;
       continue;
     }
     const Glyph::RowRun& r = glyph.runs.front();
@@ -190,15 +194,20 @@ void RasterPainter::text(const TextRun& run) {
                                             static_cast<std::size_t>(r.spanCount));
     const std::int64_t from = top + r.row * block;
     const std::int64_t to = top + (r.row + r.count) * block;
-    if (row && from == rowTop && to == rowBottom && rowStamp == raster_.stamp()) {
-      raster_.fillRow(row, left, block, spans, run.pixel);
+    if (row && from == rowTop && to == rowBottom) {
+      if (block == 1 && left >= 0 && left + glyph.width <= rasterWidth) {
+        // Inside the raster: the spans as they are, with nothing to clip.
+        std::uint32_t* at = row + left;
+        for (const ColumnSpan& c : spans) std::fill(at + c.begin, at + c.end, pixel);
+      } else {
+        raster_.fillRow(row, left, block, spans, pixel);
+      }
       continue;
     }
-    raster_.fillSpans(from, to, left, block, spans, run.pixel);
+    raster_.fillSpans(from, to, left, block, spans, pixel);
     row = raster_.exclusiveRow(from, to);
     rowTop = from;
     rowBottom = to;
-    rowStamp = raster_.stamp();
   }
 }
 
