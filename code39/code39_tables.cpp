@@ -110,6 +110,29 @@ static_assert(kSymbolPatterns[kStartStop] == u"100101101101");  // "*"
 
 }  // namespace
 
+namespace {
+
+// The value of each character below 128 (kNotInSet for those outside the set).
+constexpr std::uint8_t kNotInSet = 0xFF;
+constexpr std::array<std::uint8_t, 128> kValueOf = [] {
+  std::array<std::uint8_t, 128> values{};
+  values.fill(kNotInSet);
+  for (std::size_t v = 0; v < kCharSet39.size(); ++v) {
+    values[kCharSet39[v]] = static_cast<std::uint8_t>(v);
+  }
+  return values;
+}();
+
+}  // namespace
+
+std::size_t positionInCharSet(const Code39State& state, char16_t c) noexcept {
+  if (state.CharSet39.data() != kCharSet39.data() || state.CharSet39.size() != kCharSet39.size()) {
+    return state.CharSet39.find(c);
+  }
+  if (c >= kValueOf.size() || kValueOf[c] == kNotInSet) return std::u16string_view::npos;
+  return kValueOf[c];
+}
+
 void BuildCode39Table(Code39State& state) {
   state.CharSet39 = kCharSet39;
   state.SymbolPatterns = kSymbolPatterns;

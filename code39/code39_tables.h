@@ -20,4 +20,8 @@ inline constexpr std::size_t kPatternModules = 12;
 // out once when the library is compiled, so "building" them is pointing the state at them.
 void BuildCode39Table(Code39State& state);
 
+// The position of `c` in the state's CharSet39, as its find gives it (npos when absent): from
+// a table for the set BuildCode39Table sets, so that a character costs one look, not a search.
+std::size_t positionInCharSet(const Code39State& state, char16_t c) noexcept;
+
 }  // namespace halvorin::code39

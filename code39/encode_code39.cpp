@@ -12,7 +12,8 @@ void EncodeCode39(Code39State& state) {
   std::int16_t ValueSum = 0;
   const auto length = runtime::checkedNarrow<std::int32_t>(state.DataText.size());
   for (std::int32_t i = 0; i < length; ++i) {
-    const std::size_t position = state.CharSet39.find(state.DataText[static_cast<std::size_t>(i)]);
+    const std::size_t position =
+        positionInCharSet(state, state.DataText[static_cast<std::size_t>(i)]);
     const auto v = runtime::checkedNarrow<std::int16_t>(position);
     ValueSum = runtime::checkedAdd<std::int16_t>(ValueSum, v);
     state.SymbolValues.push_back(v);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "code39/code39_tables.h"
 #include "halvorin/runtime/checked.h"
 #include "halvorin/runtime/error.h"
 
@@ -11,7 +12,7 @@ bool ValidateCode39Text(Code39State& state) {
   std::erase(state.DataText, u'*');
   const auto n = runtime::checkedNarrow<std::int16_t>(state.DataText.size());
   for (std::int16_t i = 0; i < n; ++i) {
-    if (state.CharSet39.find(state.DataText[static_cast<std::size_t>(i)]) ==
+    if (positionInCharSet(state, state.DataText[static_cast<std::size_t>(i)]) ==
         std::u16string_view::npos) {
       runtime::raiseObjectError(kErrorSource, kInvalidCharacter);
     }
