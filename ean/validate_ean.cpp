@@ -6,12 +6,6 @@
 #include "halvorin/runtime/text.h"
 
 namespace halvorin::ean {
-namespace {
-
-constexpr std::u16string_view kDigits = u"0123456789";
-
-}  // namespace
-
 bool isEAN13(std::u16string_view kind) { return kind == kEAN13Kind; }
 
 std::int16_t dataDigitCount(std::u16string_view kind) { return isEAN13(kind) ? 12 : 7; }
@@ -25,7 +19,7 @@ bool ValidateBarText(const EANState& state) {
     runtime::raiseObjectError(state.KindText, description);
   }
   for (const char16_t c : state.DigitText) {
-    if (kDigits.find(c) == std::u16string_view::npos) {
+    if (c < u'0' || c > u'9') {
       runtime::raiseObjectError(state.KindText, u"An Invalid Character Found in Bar Text");
     }
   }
