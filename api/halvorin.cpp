@@ -61,7 +61,9 @@ std::vector<std::uint8_t> Image::png() const {
   return picturebox::encodePng(*parts_->picture, dpi(), dpi());
 }
 
-std::string Image::svg() const { return picturebox::encodeSvg(*parts_->picture, parts_->dpi); }
+std::string Image::svg() const {
+  return picturebox::encodeSvg(*parts_->pictureWithVectors(), parts_->dpi);
+}
 
 void Image::save(const std::string& path) const {
   const std::string name = path.substr(path.find_last_of('/') + 1);
@@ -73,7 +75,7 @@ void Image::save(const std::string& path) const {
     if (extension == "png") {
       picturebox::savePng(*parts_->picture, path, dpi(), dpi());
     } else if (extension == "svg") {
-      picturebox::saveSvg(*parts_->picture, path, parts_->dpi);
+      picturebox::saveSvg(*parts_->pictureWithVectors(), path, parts_->dpi);
     } else {
       throw Error(static_cast<std::int32_t>(runtime::RuntimeError::InvalidProcedureCall),
                   "Halvorin", "Invalid procedure call",

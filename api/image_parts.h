@@ -2,6 +2,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "halvorin/halvorin.h"
@@ -10,10 +11,18 @@
 namespace halvorin {
 
 struct Image::Parts {
-  std::shared_ptr<const picturebox::Picture> picture;  // framed, with its vectors
+  std::shared_ptr<const picturebox::Picture> picture;  // framed, with vectors when asked for
   double dpi = 96;                                     // picture-box pixels per inch
   int scale = 1;
   std::vector<Warning> warnings;
+  // The request, to draw it again with its vectors when an SVG is asked of a picture drawn as
+  // pixels only (recording vectors costs every drawing a third of its time, and most want PNG).
+  Symbology symbology = Symbology::Code128;
+  std::u16string text;
+  Options options;
+
+  // The picture with its vectors: this one, or the same request drawn again.
+  std::shared_ptr<const picturebox::Picture> pictureWithVectors() const;
 };
 
 }  // namespace halvorin

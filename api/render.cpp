@@ -126,6 +126,9 @@ Image render(Symbology symbology, std::u16string text, const Options& options, c
   auto parts = std::make_shared<Image::Parts>();
   parts->dpi = options.dpi;
   parts->scale = scale;
+  parts->symbology = symbology;
+  parts->text = text;
+  parts->options = options;
 
   MethodCall call;
   call.symbology = symbology;
@@ -158,7 +161,7 @@ Image render(Symbology symbology, std::u16string text, const Options& options, c
     const ResolutionLock resolution(options.dpi);
     const bool keepOverflow = options.quietZone.kind() != QuietZone::Kind::None;
     auto box = std::make_shared<picturebox::PictureBox>(
-        picturebox::PictureBoxOptions{scale, keepOverflow, true});
+        picturebox::PictureBoxOptions{scale, keepOverflow, hooks.recordVectors});
     try {
       // PDF417 draws into whatever the surface is set up for: as its host we set it up as the
       // other methods set up for themselves.
@@ -200,3 +203,16 @@ Image render(Symbology symbology, std::u16string text, const Options& options, c
 }
 
 }  // namespace halvorin::api
+
+namespace halvorin {
+
+std::shared_ptr<const picturebox::Picture> Image::Parts::pictureWithVectors() const {
+  if (picture->vectors()) return picture;
+  api::Hooks hooks;
+  hooks.recordVectors = true;
+  Options again = options;
+  again.verify = false;  // read back already
+  return api::render(symbology, text, again, hooks).parts_->picture;
+}
+
+}  // namespace halvorin

@@ -27,6 +27,9 @@ struct Hooks {
   std::function<runtime::ObjectRef(runtime::ObjectRef)> wrapSurface;
   // Makes the call instead of the linked class (through the component registry, say).
   std::function<void(MethodCall&)> call;
+  // Records the drawing as vectors too, for an SVG; without, an SVG asked of the image draws
+  // the request again (with no hooks).
+  bool recordVectors = false;
 };
 
 // The call on the linked class.

@@ -16,6 +16,7 @@
 #include <thread>
 #include <vector>
 
+#include "cli/draw_symbol.h"
 #include "cli/progress_bar.h"
 #include "halvorin/halvorin.h"
 #include "halvorin/picturebox/output_file.h"
@@ -123,7 +124,8 @@ Outcome drawLine(const Line& line, Symbology symbology, const halvorin::Options&
                  Format format, const std::string& path) {
   Outcome outcome;
   try {
-    const Image image = draw(symbology, line.text, options);
+    const Image image = drawSymbol(
+        {symbology, runtime::fromUtf8(line.text), options, false, format == Format::Svg});
     // Each file is a new one in a folder that many threads fill at once.
     if (format == Format::Svg) {
       picturebox::saveNewFile(path, image.svg());

@@ -71,6 +71,7 @@ Image drawSymbol(const SymbolRequest& request, const TraceListener& trace) {
         std::make_shared<runtime::RecordingObject>(runtime::screen(), "screen", trace));
   }
   if (request.lateBound) hooks.call = callLateBound;
+  hooks.recordVectors = request.vectors;
   return api::render(request.symbology, request.text, request.options, hooks);
 }
 

@@ -16,6 +16,8 @@ struct SymbolRequest {
   // Through the component runtime (registry, dlopen, factory, calls by name) instead of the
   // linked class.
   bool lateBound = false;
+  // For an SVG: the drawing recorded as vectors too, in the one call made.
+  bool vectors = false;
 };
 
 // Receives every operation the library makes on the surface and the screen, when tracing.

@@ -60,6 +60,7 @@ int drawOne(const cli::Options& options) {
   request.symbology = symbologyOf(options.command);
   request.text = runtime::fromUtf8(options.textFromStdin ? readStandardInput() : options.text);
   request.lateBound = options.lateBound;
+  request.vectors = options.format == cli::Format::Svg;
   Options& o = request.options;
   o.caption = options.caption;
   o.scale = options.scale.value_or(0);

@@ -135,7 +135,9 @@ class Image {
 
   // The PNG file's bytes (1-bit greyscale for a black and white symbol).
   std::vector<std::uint8_t> png() const;
-  // The SVG document: bars as rectangles, text as outlines.
+  // The SVG document: bars as rectangles, text as outlines. The drawing is kept as pixels only
+  // (recording its vectors too would slow every draw by a third), so this draws the same
+  // request again with its vectors: the same symbol, for the cost of one more draw.
   std::string svg() const;
   // Writes the file named by `path`, PNG or SVG by its extension (.png, .svg, in any case), to
   // a temporary beside it that is renamed into place: a failure leaves no partial file and the
@@ -144,7 +146,8 @@ class Image {
   void save(const std::string& path) const;
 
   const std::vector<Warning>& warnings() const noexcept;
-  // The picture behind the image, for hosts that want the picture box's own types.
+  // The picture behind the image, for hosts that want the picture box's own types (its pixels;
+  // it holds no vectors).
   const picturebox::Picture& picture() const noexcept;
 
   struct Parts;

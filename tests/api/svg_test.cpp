@@ -1,10 +1,15 @@
 // The SVG of every symbology: rendered by rsvg-convert it reads back with zxing-cpp, captions
-// included, and its bars are exactly the picture box's black pixels.
+// included, its bars are exactly the picture box's black pixels, and it is the same whether the
+// drawing was recorded as vectors or is drawn again for it.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include "api/render.h"
 #include "halvorin/halvorin.h"
 #include "halvorin/picturebox/picture.h"
+#include "halvorin/runtime/text.h"
 #include "readers.h"
 
 namespace halvorin {
@@ -30,6 +35,27 @@ const Symbol kSymbols[] = {
 
 class SvgOfEverySymbol : public ::testing::TestWithParam<Symbol> {};
 
+// The image with its vectors recorded as it was drawn (draw() records none: an SVG asked of
+// its image draws the request again).
+Image drawnWithVectors(Symbology symbology, const std::string& text, const Options& options) {
+  api::Hooks hooks;
+  hooks.recordVectors = true;
+  return api::render(symbology, runtime::fromUtf8(text), options, hooks);
+}
+
+TEST_P(SvgOfEverySymbol, IsTheSameWhetherTheVectorsWereRecordedOrDrawnAgain) {
+  const Symbol& s = GetParam();
+  for (const bool caption : {false, true}) {
+    const Options options{.caption = caption, .scale = 3, .dpi = 150};
+    const Image plain = draw(s.symbology, s.text, options);
+    const Image recorded = drawnWithVectors(s.symbology, s.text, options);
+    EXPECT_EQ(plain.picture().vectors(), nullptr);
+    ASSERT_NE(recorded.picture().vectors(), nullptr);
+    EXPECT_EQ(plain.svg(), recorded.svg()) << "caption " << caption;
+    EXPECT_TRUE(std::ranges::equal(plain.pixels(), recorded.pixels())) << "caption " << caption;
+  }
+}
+
 TEST_P(SvgOfEverySymbol, ReadsBackWithAndWithoutCaption) {
   const Symbol& s = GetParam();
   for (const bool caption : {false, true}) {
@@ -51,7 +77,7 @@ TEST_P(SvgOfEverySymbol, ReadsBackWithAndWithoutCaption) {
 TEST_P(SvgOfEverySymbol, BarsAreThePictureBoxsBlackPixels) {
   const Symbol& s = GetParam();
   if (s.symbology == Symbology::PDF417) GTEST_SKIP() << "PDF417 is text in the barcode font";
-  const Image image = draw(s.symbology, s.text, {.scale = 1});
+  const Image image = drawnWithVectors(s.symbology, s.text, {.scale = 1});
   const auto& geometry = image.picture().geometry();
   std::vector<bool> covered(image.pixels().size(), false);
   const auto& drawing = *image.picture().vectors();
