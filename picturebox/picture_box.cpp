@@ -335,7 +335,13 @@ struct PictureBox::State {
     };
     if (x1 == x2 && scaleMode == kScalePixels && raster.hasLastRows() && scalar(args[0]) &&
         scalar(args[2]) && scalar(args[4])) {
-      lastLine = {true, args[0], args[2], args[4], py1, py2};
+      // (lastLine holds scalars only.)
+      lastLine.valid = true;
+      lastLine.flags.assignScalar(args[0]);
+      lastLine.y1.assignScalar(args[2]);
+      lastLine.y2.assignScalar(args[4]);
+      lastLine.y1Pixels = py1;
+      lastLine.y2Pixels = py2;
     }
   }
 
@@ -673,9 +679,10 @@ void PictureBox::startRun(std::span<const runtime::Variant> args) noexcept {
   if (s.vectors) return;  // each module is recorded there too
   run_.row = s.raster.moduleColumnZero();
   if (!run_.row) return;
-  run_.flags = args[0];
-  run_.y1 = args[2];
-  run_.y2 = args[4];
+  // (The run, as the last line, holds scalars only: the ends and flags lastLine took.)
+  run_.flags.assignScalar(args[0]);
+  run_.y1.assignScalar(args[2]);
+  run_.y2.assignScalar(args[4]);
   run_.columns = static_cast<std::uint64_t>(s.raster.surfaceWidth());
   run_.scale = s.raster.scale();
   run_.lastX = args[1].toLong();

@@ -43,8 +43,10 @@ Surface::Surface(runtime::ObjectRef object) : object_(std::move(object)) {
 Surface::~Surface() {
   if (!object_) return;
   auto& known = knownIds();
-  known.owner = object_;
-  known.object = object_.get();
+  if (!known.areOf(object_)) {  // (keeping the same owner again would cost two atomic counts)
+    known.owner = object_;
+    known.object = object_.get();
+  }
   known.ids = ids_;
 }
 

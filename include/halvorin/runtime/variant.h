@@ -202,6 +202,12 @@ class Variant {
   bool sameAsScalar(const Variant& scalar) const noexcept {
     return type_ == scalar.type_ && value_.bits == scalar.value_.bits;
   }
+  // Becomes a copy of `scalar`, for a Variant that holds neither a String nor an Object and a
+  // `scalar` known to hold neither either: two stores, with nothing to release or retain.
+  void assignScalar(const Variant& scalar) noexcept {
+    type_ = scalar.type_;
+    value_.bits = scalar.value_.bits;
+  }
 
  private:
   explicit Variant(VarType type) noexcept : type_(type) { value_.bits = 0; }
