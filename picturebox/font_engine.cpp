@@ -177,9 +177,19 @@ const Glyph& SizedFont::render(char32_t character) {
     if (latin_.empty()) {
       latin_.assign(kLatin, nullptr);
       latinAdvance_.assign(kLatin, -1);
+      latinFlat_.assign(kLatin, FlatGlyph{});
     }
     latin_[character] = &kept;  // the map's nodes stay where they are
     latinAdvance_[character] = kept.advance;
+    if (kept.runs.size() == 1) {
+      const Glyph::RowRun& run = kept.runs.front();
+      latinFlat_[character] = {kept.spans.data() + run.firstSpan,
+                               run.spanCount,
+                               kept.left,
+                               kept.width,
+                               run.row - kept.top,
+                               run.row + run.count - kept.top};
+    }
   }
   return kept;
 }

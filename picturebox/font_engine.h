@@ -92,6 +92,19 @@ class SizedFont {
   std::size_t cachedBytes() const noexcept { return cachedBytes_; }
   static constexpr char16_t kLatinCharacters = 256;
 
+  // A rendered character below 256 whose bitmap is one run of identical rows (every glyph of
+  // a barcode font), laid out flat so that painting it takes one look: where its bitmap starts
+  // from the pen, its rows from the baseline (down is positive), and the run's inked spans.
+  struct FlatGlyph {
+    const ColumnSpan* spans = nullptr;  // null: not such a glyph, or not rendered yet
+    int spanCount = 0;
+    int left = 0;
+    int width = 0;
+    int rowFrom = 0;  // the run's first row, from the baseline
+    int rowTo = 0;    // after its last
+  };
+  const FlatGlyph* flatLatin() const noexcept { return latinFlat_.data(); }
+
  private:
   const Glyph& render(char32_t character);
 
@@ -102,6 +115,7 @@ class SizedFont {
   // The glyphs of the first 256 characters, found without hashing (null: not cached yet).
   std::vector<const Glyph*> latin_;
   std::vector<std::int64_t> latinAdvance_;  // -1: not rendered yet
+  std::vector<FlatGlyph> latinFlat_;
   std::size_t cachedBytes_ = 0;
   Glyph uncached_;
 };

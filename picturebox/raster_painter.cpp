@@ -179,8 +179,25 @@ void RasterPainter::text(const TextRun& run) {
   std::int64_t rowTop = 0, rowBottom = 0;
   const std::int64_t rasterWidth = raster_.width();
   const std::uint32_t pixel = run.pixel;
+  // (The table is made with the first Latin glyph rendered and never moves after: null until
+  // then, when this run paints every glyph the general way.)
+  const SizedFont::FlatGlyph* flat = block == 1 ? font.flatLatin() : nullptr;
   for (const GlyphPlacement& g : run.glyphs) {
     if (!near(g)) continue;
+    if (flat && g.character < SizedFont::kLatinCharacters && flat[g.character].spans) {
+      // A glyph of one run of rows, known already, in the row of the glyph before and inside
+      // the raster: its spans as they are, with nothing to clip.
+      const SizedFont::FlatGlyph& f = flat[g.character];
+      const std::int64_t left = originX + g.penX * scale + f.left;
+      if (row && deviceBaseline + f.rowFrom == rowTop && deviceBaseline + f.rowTo == rowBottom &&
+          left >= 0 && left + f.width <= rasterWidth) {
+        std::uint32_t* at = row + left;
+        for (int i = 0; i < f.spanCount; ++i) {
+          std::fill(at + f.spans[i].begin, at + f.spans[i].end, pixel);
+        }
+        continue;
+      }
+    }
     const Glyph& glyph = font.glyph(g.character);
     const std::int64_t left = originX + g.penX * scale + glyph.left * block;
     const std::int64_t top = deviceBaseline - glyph.top * block;
