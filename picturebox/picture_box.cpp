@@ -59,6 +59,12 @@ bool isWholeNumber(const Variant& v) noexcept {
   return v.type() == runtime::VarType::Integer || v.type() == runtime::VarType::Long;
 }
 
+// A whole number or a Single or Double: a line's end that is read as it is.
+bool isNumber(const Variant& v) noexcept {
+  return isWholeNumber(v) || v.type() == runtime::VarType::Single ||
+         v.type() == runtime::VarType::Double;
+}
+
 [[noreturn]] void invalidValue() { runtime::raise(RuntimeError::InvalidPropertyValue); }
 
 std::int32_t colourArgument(const Variant& value, RuntimeError refusal) {
@@ -512,6 +518,14 @@ runtime::Variant PictureBox::invoke(runtime::DispId id, runtime::Invoke kind,
 
 runtime::Variant PictureBox::invokeOtherwise(runtime::DispId id, runtime::Invoke kind,
                                              std::span<runtime::Variant> args) {
+  if (id == kLine && continueRunWithOtherEnds(kind, args)) return Variant();
+  if ((id == kCurrentX || id == kCurrentY) && run_.row && args.empty() &&
+      (kind == runtime::Invoke::Get || kind == runtime::Invoke::Call)) {
+    // A read of the print position (EAN reads it between its patterns) changes nothing: the
+    // position is read from the run, which goes on.
+    const State& s = *state_;
+    return Variant(id == kCurrentX ? static_cast<double>(run_.lastX) : s.lastLine.y2Pixels);
+  }
   endRun();
   State& s = *state_;
   if (id == kLine && (kind == runtime::Invoke::Call || kind == runtime::Invoke::Get)) {
@@ -686,6 +700,39 @@ void PictureBox::startRun(std::span<const runtime::Variant> args) noexcept {
   run_.columns = static_cast<std::uint64_t>(s.raster.surfaceWidth());
   run_.scale = s.raster.scale();
   run_.lastX = args[1].toLong();
+}
+
+bool PictureBox::continueRunWithOtherEnds(runtime::Invoke kind, std::span<runtime::Variant> args) {
+  if (!run_.row || args.size() != 6 ||
+      (kind != runtime::Invoke::Call && kind != runtime::Invoke::Get) ||
+      !args[0].sameAsScalar(run_.flags) || !isWholeNumber(args[1]) ||
+      !args[3].sameAsScalar(args[1]) || !isWholeNumber(args[5]) || !isNumber(args[2]) ||
+      !isNumber(args[4])) {
+    return false;
+  }
+  const std::int32_t colour = args[5].toLong();
+  const std::int32_t x = args[1].toLong();
+  // (A run is drawn in pixel scale: the ends are pixels as they are.)
+  const double y1 = args[2].toDouble();
+  const double y2 = args[4].toDouble();
+  if (!isColourNumber(colour) || static_cast<std::uint64_t>(x) >= run_.columns ||
+      !std::isfinite(y1) || !std::isfinite(y2)) {
+    return false;  // for line(), which refuses or clips it
+  }
+  State& s = *state_;
+  if (!s.raster.sameRowsAs(y1, y2)) return false;
+  // What line() would keep of this call for the next.
+  s.lastLine.y1.assignScalar(args[2]);
+  s.lastLine.y2.assignScalar(args[4]);
+  s.lastLine.y1Pixels = y1;
+  s.lastLine.y2Pixels = y2;
+  run_.y1.assignScalar(args[2]);
+  run_.y2.assignScalar(args[4]);
+  const std::uint32_t pixel = pixelFromColour(colour);
+  std::uint32_t* at = run_.row + x * run_.scale;
+  for (std::int64_t c = 0; c < run_.scale; ++c) at[c] = pixel;
+  run_.lastX = x;
+  return true;
 }
 
 void PictureBox::endRun() const noexcept {

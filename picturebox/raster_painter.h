@@ -73,6 +73,20 @@ class RasterPainter final : public Painter {
     if (!(moduleRow_ && moduleStamp_ == raster_.stamp() && lastTop_ < lastBottom_)) return nullptr;
     return moduleRow_ + originX_;
   }
+  // For a vertical line from y1 to y2 (finite) that covers the same device rows as the last
+  // one: takes its ends as the last ends, so that module() goes on storing into the same row,
+  // and returns true. False, with nothing changed, for a line over other rows.
+  bool sameRowsAs(double y1, double y2) noexcept {
+    std::int64_t column = 0, top = 0, bottom = 0, deviceTop = 0, deviceBottom = 0;
+    if (verticalRun(0, y1, y2, 1, surfaceHeight_, column, top, bottom)) {
+      deviceTop = originY_ + top * scale_;
+      deviceBottom = originY_ + bottom * scale_;
+    }
+    if (deviceTop != lastTop_ || deviceBottom != lastBottom_) return false;
+    lastY1_ = y1;
+    lastY2_ = y2;
+    return true;
+  }
   int surfaceWidth() const noexcept { return surfaceWidth_; }
   int scale() const noexcept { return scale_; }
   // Whether module() may be used: a vertical line has been drawn and its rows kept.

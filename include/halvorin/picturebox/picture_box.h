@@ -156,6 +156,10 @@ class PictureBox : public runtime::DispatchObject {
     std::int32_t lastX = 0;
   };
   void startRun(std::span<const runtime::Variant> args) noexcept;
+  // A module of the run given other ends that cover the same rows (EAN's guard bars, cut by
+  // the bottom edge as its data bars are): drawn as the run's next, its ends the run's from
+  // now on. False, with nothing done, for any other call.
+  bool continueRunWithOtherEnds(runtime::Invoke kind, std::span<runtime::Variant> args);
   void endRun() const noexcept;
 
   struct State;
