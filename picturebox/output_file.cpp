@@ -59,23 +59,28 @@ int openRetrying(int folder, const char* name, int flags, mode_t mode) {
 
 // Nobody may write the file, or we may not: replacing it would overwrite what its owner made
 // read-only. The mode bits are asked first because the superuser passes every access check.
-// An owner with the write bit needs no asking: what the system could still refuse (a read-only
-// file system, an immutable file) it refuses at the temporary or the rename as well.
-int refusalToReplace(int folder, const std::string& name, const struct stat& status, uid_t user) {
-  if ((status.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) return EACCES;
-  if (status.st_uid == user && (status.st_mode & S_IWUSR) != 0) return 0;
+// Asked once the temporary is made, whose owner is who we are to the file system: an owner
+// with the write bit needs no asking (what the system could still refuse, a read-only file
+// system or an immutable file, it refuses at the rename as well).
+int refusalToReplace(int folder, const std::string& name, const struct stat& old,
+                     const struct stat& ours) {
+  if ((old.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) return EACCES;
+  if (old.st_uid == ours.st_uid && (old.st_mode & S_IWUSR) != 0) return 0;
   if (::faccessat(folder, name.c_str(), W_OK, AT_EACCESS) != 0) return errno;
   return 0;
 }
 
 // The old file's owner and group where the system lets us give them (only the superuser may
-// give a file away; a member of the group may set the group), then its permission bits.
-int takeOverAttributes(int fd, const struct stat& old, uid_t user) {
-  if (old.st_uid != user || old.st_gid != ::getegid()) {
+// give a file away; a member of the group may set the group), then its permission bits: each
+// only where the temporary (`ours`) differs, as it seldom does.
+int takeOverAttributes(int fd, const struct stat& old, const struct stat& ours) {
+  if (old.st_uid != ours.st_uid || old.st_gid != ours.st_gid) {
     if (::fchown(fd, old.st_uid, old.st_gid) != 0 &&
         ::fchown(fd, static_cast<uid_t>(-1), old.st_gid) != 0) {
       // Not ours to give: the file stays ours, as when any other program replaces it.
     }
+  } else if ((ours.st_mode & 07777) == (old.st_mode & 0777)) {
+    return 0;
   }
   return ::fchmod(fd, old.st_mode & 0777) == 0 ? 0 : errno;
 }
@@ -131,15 +136,13 @@ void OutputFile::openTarget(const OutputTarget& target) {
   if (folder_ < 0) fail(errno);
   target_ = std::move(parts.name);
   const bool replacing = target.kind == TargetKind::RegularFile;
-  const uid_t user = ::geteuid();
-  if (replacing) {
-    if (const int refusal = refusalToReplace(folder_, target_, target.status, user)) {
-      fail(refusal);
-    }
-  }
+  if (replacing && (target.status.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) fail(EACCES);
 
-  // A replacement starts private and takes the old mode below; a new file gets the umask.
-  const mode_t creationMode = replacing ? 0600 : 0666;
+  // A replacement starts with the old mode, less any write bits for others (nobody else may
+  // write into it before it is complete), and is given the rest below; a new file gets the
+  // umask.
+  const mode_t creationMode =
+      replacing ? (target.status.st_mode & 0777 & ~mode_t{S_IWGRP | S_IWOTH}) : 0666;
   for (int attempt = 0; fd_ < 0; ++attempt) {
     if (attempt == kNameAttempts) fail(EEXIST);
     std::string name = temporaryFileName();
@@ -154,7 +157,12 @@ void OutputFile::openTarget(const OutputTarget& target) {
     }
   }
   if (replacing) {
-    if (const int error = takeOverAttributes(fd_, target.status, user)) fail(error);
+    struct stat ours {};
+    if (::fstat(fd_, &ours) != 0) fail(errno);
+    if (const int refusal = refusalToReplace(folder_, target_, target.status, ours)) {
+      fail(refusal);
+    }
+    if (const int error = takeOverAttributes(fd_, target.status, ours)) fail(error);
   }
 }
 
