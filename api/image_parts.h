@@ -2,6 +2,7 @@
 #pragma once
 
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -16,13 +17,18 @@ struct Image::Parts {
   int scale = 1;
   std::vector<Warning> warnings;
   // The request, to draw it again with its vectors when an SVG is asked of a picture drawn as
-  // pixels only (recording vectors costs every drawing a third of its time, and most want PNG).
+  // pixels only (recording vectors too makes every drawing a third slower, and most want PNG).
   Symbology symbology = Symbology::Code128;
   std::u16string text;
   Options options;
 
-  // The picture with its vectors: this one, or the same request drawn again.
+  // The picture with its vectors: this one, or the same request drawn again (once: kept for
+  // the next SVG asked of the image, on whichever thread).
   std::shared_ptr<const picturebox::Picture> pictureWithVectors() const;
+
+ private:
+  mutable std::once_flag drawnAgain_;
+  mutable std::shared_ptr<const picturebox::Picture> withVectors_;
 };
 
 }  // namespace halvorin

@@ -208,11 +208,14 @@ namespace halvorin {
 
 std::shared_ptr<const picturebox::Picture> Image::Parts::pictureWithVectors() const {
   if (picture->vectors()) return picture;
-  api::Hooks hooks;
-  hooks.recordVectors = true;
-  Options again = options;
-  again.verify = false;  // read back already
-  return api::render(symbology, text, again, hooks).parts_->picture;
+  std::call_once(drawnAgain_, [this] {
+    api::Hooks hooks;
+    hooks.recordVectors = true;
+    Options again = options;
+    again.verify = false;  // read back already
+    withVectors_ = api::render(symbology, text, again, hooks).parts_->picture;
+  });
+  return withVectors_;
 }
 
 }  // namespace halvorin

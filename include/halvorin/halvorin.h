@@ -136,8 +136,9 @@ class Image {
   // The PNG file's bytes (1-bit greyscale for a black and white symbol).
   std::vector<std::uint8_t> png() const;
   // The SVG document: bars as rectangles, text as outlines. The drawing is kept as pixels only
-  // (recording its vectors too would slow every draw by a third), so this draws the same
-  // request again with its vectors: the same symbol, for the cost of one more draw.
+  // (recording its vectors too would make every draw a third slower), so the first SVG asked of
+  // an image draws the same request again with its vectors: the same symbol, for the cost of
+  // one more draw; later ones reuse that drawing.
   std::string svg() const;
   // Writes the file named by `path`, PNG or SVG by its extension (.png, .svg, in any case), to
   // a temporary beside it that is renamed into place: a failure leaves no partial file and the
