@@ -17,6 +17,19 @@ std::uint32_t* Raster::exclusiveRow(std::int64_t top, std::int64_t bottom) {
   return writable(i);
 }
 
+bool Raster::exclusiveRows(std::int64_t top, std::int64_t bottom,
+                           std::vector<std::uint32_t*>& rows) {
+  if (top < 0 || bottom > height_ || top >= bottom) return false;
+  const std::size_t first = bandAt(static_cast<int>(top));
+  if (bands_[first].top != top) return false;
+  std::size_t last = first + 1;
+  while (last < bands_.size() && bands_[last].top < bottom) ++last;
+  if (bottomOf(last - 1) != bottom) return false;
+  // (Making a band's row ours changes no other band's.)
+  for (std::size_t i = first; i < last; ++i) rows.push_back(writable(i));
+  return true;
+}
+
 Raster::Raster(int width, int height, std::uint32_t fill) : width_(width), height_(height) {
   if (width > 0 && height > 0) bands_.push_back({0, SharedRow::filled(width, fill)});
 }

@@ -119,6 +119,9 @@ class Raster {
   // The row of the one band that holds exactly the rows top <= y < bottom, made ours alone, or
   // null when those rows are not one band.
   std::uint32_t* exclusiveRow(std::int64_t top, std::int64_t bottom);
+  // The same for rows top to bottom that are several whole bands: each band's row, ours, in
+  // `rows`. False, and nothing given, when a band reaches past either end.
+  bool exclusiveRows(std::int64_t top, std::int64_t bottom, std::vector<std::uint32_t*>& rows);
 
   bool contains(std::int64_t x, std::int64_t y) const noexcept {
     return x >= 0 && y >= 0 && x < width_ && y < height_;

@@ -124,7 +124,10 @@ void RasterPainter::rememberRows(double y1, double y2) {
   }
   // Other ends may cover the same rows (EAN's guard bars, cut by the bottom edge when there
   // is no caption): the row of their band is kept then.
-  if (deviceTop != lastTop_ || deviceBottom != lastBottom_) moduleRow_ = nullptr;
+  if (deviceTop != lastTop_ || deviceBottom != lastBottom_) {
+    moduleRow_ = nullptr;
+    moduleRows_.clear();
+  }
   lastTop_ = deviceTop;
   lastBottom_ = deviceBottom;
 }

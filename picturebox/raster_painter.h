@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <limits>
 #include <memory>
+#include <vector>
 
 #include "picturebox/line_drawing.h"
 #include "picturebox/painter.h"
@@ -27,15 +28,7 @@ class RasterPainter final : public Painter {
       if (!(y1 == lastY1_ && y2 == lastY2_)) rememberRows(y1, y2);
       const double column = roundPixel(x1);
       if (lastTop_ < lastBottom_ && column >= 0 && column < static_cast<double>(surfaceWidth_)) {
-        const std::int64_t left = originX_ + static_cast<std::int64_t>(column) * scale_;
-        if (moduleRow_ && moduleStamp_ == raster_.stamp()) {
-          for (std::int64_t c = left; c < left + scale_; ++c) moduleRow_[c] = pixel;
-        } else {
-          // The first module of a barcode: the rows of its band are kept for the next.
-          raster_.fillRect(left, lastTop_, left + scale_, lastBottom_, pixel);
-          moduleRow_ = raster_.exclusiveRow(lastTop_, lastBottom_);
-          moduleStamp_ = raster_.stamp();
-        }
+        paintModule(originX_ + static_cast<std::int64_t>(column) * scale_, pixel);
       }
       return;
     }
@@ -43,32 +36,21 @@ class RasterPainter final : public Painter {
   }
 
   // The next module of a barcode: a vertical line at a whole column x over the rows of the last
-  // vertical line (whose ends the caller knows to be the same). Written straight into the row
-  // of its band while that stays ours.
+  // vertical line (whose ends the caller knows to be the same). Written straight into the rows
+  // of its bands while they stay ours.
   void module(std::int64_t x, std::uint32_t pixel) {
     if (lastTop_ >= lastBottom_ || x < 0 || x >= surfaceWidth_) return;
-    const std::int64_t left = originX_ + x * scale_;
-    if (moduleRow_ && moduleStamp_ == raster_.stamp()) {
-      for (std::int64_t c = left; c < left + scale_; ++c) moduleRow_[c] = pixel;
-      return;
-    }
-    raster_.fillRect(left, lastTop_, left + scale_, lastBottom_, pixel);
-    moduleRow_ = raster_.exclusiveRow(lastTop_, lastBottom_);
-    moduleStamp_ = raster_.stamp();
+    paintModule(originX_ + x * scale_, pixel);
   }
-  // module() when it is one store into the row of its band: false when it is not (and nothing
+  // module() when it is stores into the rows of its bands: false when it is not (and nothing
   // was painted), for module() to do.
   bool quickModule(std::int64_t x, std::uint32_t pixel) noexcept {
-    if (!(moduleRow_ && moduleStamp_ == raster_.stamp() && lastTop_ < lastBottom_ && x >= 0 &&
-          x < surfaceWidth_)) {
-      return false;
-    }
-    const std::int64_t left = originX_ + x * scale_;
-    for (std::int64_t c = left; c < left + scale_; ++c) moduleRow_[c] = pixel;
-    return true;
+    if (!(lastTop_ < lastBottom_ && x >= 0 && x < surfaceWidth_)) return false;
+    return storeModule(originX_ + x * scale_, pixel);
   }
   // Where module() stores now: the row of the last vertical line's band at the surface's column
   // 0, valid until anything else paints or the rows are shared; null when it would not store.
+  // (A bar over several bands has no such row: each of its modules goes through module().)
   std::uint32_t* moduleColumnZero() const noexcept {
     if (!(moduleRow_ && moduleStamp_ == raster_.stamp() && lastTop_ < lastBottom_)) return nullptr;
     return moduleRow_ + originX_;
@@ -97,12 +79,38 @@ class RasterPainter final : public Painter {
   std::shared_ptr<Picture> picture(std::shared_ptr<const VectorDrawing> vectors) const;
 
  private:
+  // The module at device column `left` over the last vertical line's rows: stored into the rows
+  // kept for them, or, the first time, filled and those rows kept.
+  void paintModule(std::int64_t left, std::uint32_t pixel) {
+    if (storeModule(left, pixel)) return;
+    raster_.fillRect(left, lastTop_, left + scale_, lastBottom_, pixel);
+    moduleRow_ = raster_.exclusiveRow(lastTop_, lastBottom_);
+    moduleRows_.clear();
+    // A bar over text (EAN-13's leading digit) covers several bands: each keeps its row.
+    if (!moduleRow_) raster_.exclusiveRows(lastTop_, lastBottom_, moduleRows_);
+    moduleStamp_ = raster_.stamp();
+  }
+  // The module's stores into the kept rows, while the raster keeps the stamp; false when there
+  // are none to store into.
+  bool storeModule(std::int64_t left, std::uint32_t pixel) noexcept {
+    if (!(moduleStamp_ == raster_.stamp())) return false;
+    if (moduleRow_) {
+      for (std::int64_t c = left; c < left + scale_; ++c) moduleRow_[c] = pixel;
+      return true;
+    }
+    if (moduleRows_.empty()) return false;
+    for (std::uint32_t* row : moduleRows_) {
+      for (std::int64_t c = left; c < left + scale_; ++c) row[c] = pixel;
+    }
+    return true;
+  }
   // The device rows of a vertical line from y1 to y2 (none: top >= bottom), kept for the next.
   void rememberRows(double y1, double y2);
   void slantedLine(double x1, double y1, double x2, double y2, std::uint32_t pixel);
   void forgetRows() noexcept {
     lastY1_ = lastY2_ = std::numeric_limits<double>::quiet_NaN();
     moduleRow_ = nullptr;
+    moduleRows_.clear();
   }
   // Grows the raster so that it holds the device pixels left <= x < right, top <= y < bottom.
   void growToHold(std::int64_t left, std::int64_t top, std::int64_t right, std::int64_t bottom);
@@ -120,8 +128,10 @@ class RasterPainter final : public Painter {
   double lastY2_ = std::numeric_limits<double>::quiet_NaN();
   std::int64_t lastTop_ = 0;
   std::int64_t lastBottom_ = 0;
-  // The row of the band of those rows, ours while the raster keeps the stamp.
+  // The row of the band of those rows, ours while the raster keeps the stamp; or, when they
+  // lie in several bands, the row of each.
   std::uint32_t* moduleRow_ = nullptr;
+  std::vector<std::uint32_t*> moduleRows_;
   Raster::Stamp moduleStamp_;
 };
 

@@ -20,8 +20,10 @@ TEST(Modules, DrawAsEachLineOnItsOwn) {
   for (int round = 0; round < 60; ++round) {
     const PictureBoxOptions options{
         .scale = pick(1, 3), .keepOverflow = false, .recordVectors = pick(0, 1) == 1};
-    Box runs(options);      // Line after Line
-    Box separate(options);  // a read of ScaleMode after every Line: each is worked out afresh
+    Box runs(options);  // Line after Line
+    // A read of ScaleMode and a picture taken after every Line: each is worked out afresh and
+    // painted into rows that are not kept from the Line before.
+    Box separate(options);
     const int width = pick(4, 40);
     for (Box* box : {&runs, &separate}) box->sizePixels(width, 30);
     const std::vector<Variant> tops = {std::int16_t{5}, 5.0, std::int32_t{-3}, 2.5};
@@ -73,6 +75,7 @@ TEST(Modules, DrawAsEachLineOnItsOwn) {
       steps[i](runs);
       steps[i](separate);
       separate.get(u"ScaleMode");
+      static_cast<void>(separate.box().snapshot());
       // Taking a picture shares the rows a run writes, and ends it: now and then, so that runs
       // of several modules are drawn between.
       if (i % 7 == 6 || i + 1 == steps.size()) {
