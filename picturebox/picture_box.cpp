@@ -59,6 +59,19 @@ bool isWholeNumber(const Variant& v) noexcept {
   return v.type() == runtime::VarType::Integer || v.type() == runtime::VarType::Long;
 }
 
+// Line's arguments for a barcode's module: the flags given, a whole column given twice (a 16- or
+// 32-bit integer) and a whole colour. (`flags` holds a scalar.)
+bool isModuleWith(std::span<const Variant> args, const Variant& flags) noexcept {
+  return args.size() == 6 && args[0].sameAsScalar(flags) && isWholeNumber(args[1]) &&
+         args[3].sameAsScalar(args[1]) && isWholeNumber(args[5]);
+}
+
+// The same, with the ends given too (scalars both).
+bool isModuleWith(std::span<const Variant> args, const Variant& flags, const Variant& y1,
+                  const Variant& y2) noexcept {
+  return isModuleWith(args, flags) && args[2].sameAsScalar(y1) && args[4].sameAsScalar(y2);
+}
+
 // A whole number or a Single or Double: a line's end that is read as it is.
 bool isNumber(const Variant& v) noexcept {
   return isWholeNumber(v) || v.type() == runtime::VarType::Single ||
@@ -275,9 +288,7 @@ struct PictureBox::State {
   // integer, in a colour given as one: the arguments of every module but the first.
   bool nextModuleOf(std::span<const Variant> args) const noexcept {
     // (The last Line's values are kept only when they are scalars.)
-    return lastLine.valid && args.size() == 6 && args[0].sameAsScalar(lastLine.flags) &&
-           args[2].sameAsScalar(lastLine.y1) && args[4].sameAsScalar(lastLine.y2) &&
-           isWholeNumber(args[1]) && args[3].sameAsScalar(args[1]) && isWholeNumber(args[5]);
+    return lastLine.valid && isModuleWith(args, lastLine.flags, lastLine.y1, lastLine.y2);
   }
 
   // Line for arguments that nextModuleOf accepts: what line() does with them, less what the
@@ -498,18 +509,12 @@ runtime::Variant PictureBox::invoke(runtime::DispId id, runtime::Invoke kind,
                                     std::span<runtime::Variant> args) {
   // Line is the one call made for every module: a module that continues the run is one store;
   // the others go to what is left to do for them.
-  if (id == kLine && run_.row && args.size() == 6 &&
-      (kind == runtime::Invoke::Call || kind == runtime::Invoke::Get) &&
-      args[0].sameAsScalar(run_.flags) && args[2].sameAsScalar(run_.y1) &&
-      args[4].sameAsScalar(run_.y2) && isWholeNumber(args[1]) && args[3].sameAsScalar(args[1]) &&
-      isWholeNumber(args[5])) [[likely]] {
+  if (id == kLine && run_.row && (kind == runtime::Invoke::Call || kind == runtime::Invoke::Get) &&
+      isModuleWith(args, run_.flags, run_.y1, run_.y2)) [[likely]] {
     const std::int32_t colour = args[5].toLong();
     const std::int32_t x = args[1].toLong();
     if (isColourNumber(colour) && static_cast<std::uint64_t>(x) < run_.columns) [[likely]] {
-      const std::uint32_t pixel = pixelFromColour(colour);
-      std::uint32_t* at = run_.row + x * run_.scale;
-      for (std::int64_t c = 0; c < run_.scale; ++c) at[c] = pixel;
-      run_.lastX = x;
+      storeRunModule(x, pixelFromColour(colour));
       return Variant();
     }
   }
@@ -703,11 +708,8 @@ void PictureBox::startRun(std::span<const runtime::Variant> args) noexcept {
 }
 
 bool PictureBox::continueRunWithOtherEnds(runtime::Invoke kind, std::span<runtime::Variant> args) {
-  if (!run_.row || args.size() != 6 ||
-      (kind != runtime::Invoke::Call && kind != runtime::Invoke::Get) ||
-      !args[0].sameAsScalar(run_.flags) || !isWholeNumber(args[1]) ||
-      !args[3].sameAsScalar(args[1]) || !isWholeNumber(args[5]) || !isNumber(args[2]) ||
-      !isNumber(args[4])) {
+  if (!run_.row || (kind != runtime::Invoke::Call && kind != runtime::Invoke::Get) ||
+      !isModuleWith(args, run_.flags) || !isNumber(args[2]) || !isNumber(args[4])) {
     return false;
   }
   const std::int32_t colour = args[5].toLong();
@@ -728,10 +730,7 @@ bool PictureBox::continueRunWithOtherEnds(runtime::Invoke kind, std::span<runtim
   s.lastLine.y2Pixels = y2;
   run_.y1.assignScalar(args[2]);
   run_.y2.assignScalar(args[4]);
-  const std::uint32_t pixel = pixelFromColour(colour);
-  std::uint32_t* at = run_.row + x * run_.scale;
-  for (std::int64_t c = 0; c < run_.scale; ++c) at[c] = pixel;
-  run_.lastX = x;
+  storeRunModule(x, pixelFromColour(colour));
   return true;
 }
 

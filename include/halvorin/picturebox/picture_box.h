@@ -156,6 +156,12 @@ class PictureBox : public runtime::DispatchObject {
     std::int32_t lastX = 0;
   };
   void startRun(std::span<const runtime::Variant> args) noexcept;
+  // The run's module at column x (0 <= x < columns): its pixels stored into the band's row.
+  void storeRunModule(std::int32_t x, std::uint32_t pixel) noexcept {
+    std::uint32_t* at = run_.row + x * run_.scale;
+    for (std::int64_t c = 0; c < run_.scale; ++c) at[c] = pixel;
+    run_.lastX = x;
+  }
   // A module of the run given other ends that cover the same rows (EAN's guard bars, cut by
   // the bottom edge as its data bars are): drawn as the run's next, its ends the run's from
   // now on. False, with nothing done, for any other call.
