@@ -69,20 +69,21 @@ Variant DispatchObject::invoke(DispId id, Invoke kind, std::span<Variant> args) 
 
 void DispatchObject::addProperty(std::u16string name, DispId id, Getter get, Setter put,
                                  Setter putRef) {
-  keys_.push_back(nameKey(name));
-  members_.push_back({std::move(name), id, std::move(get), std::move(put), std::move(putRef), {}});
-  index(id);
+  add({std::move(name), id, std::move(get), std::move(put), std::move(putRef), {}});
 }
 
 void DispatchObject::addMethod(std::u16string name, DispId id, Method method) {
-  keys_.push_back(nameKey(name));
-  members_.push_back({std::move(name), id, {}, {}, {}, std::move(method)});
-  index(id);
+  add({std::move(name), id, {}, {}, {}, std::move(method)});
 }
 
 void DispatchObject::addName(std::u16string name, DispId id) {
-  keys_.push_back(nameKey(name));
-  members_.push_back({std::move(name), id, {}, {}, {}, {}});
+  add({std::move(name), id, {}, {}, {}, {}});
+}
+
+void DispatchObject::add(Member member) {
+  keys_.push_back(nameKey(member.name));
+  const DispId id = member.id;
+  members_.push_back(std::move(member));
   index(id);
 }
 

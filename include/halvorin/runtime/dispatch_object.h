@@ -53,6 +53,7 @@ class DispatchObject : public Dispatch {
   };
   [[noreturn]] static void wrongArgumentCount();
   const Member& find(DispId id) const;
+  void add(Member member);
   void index(DispId id);
   // A member's name as a key for a first look: its length, first and last letters folded.
   static std::uint64_t nameKey(std::u16string_view name) noexcept;
