@@ -1,0 +1,103 @@
+#include "symbologies/upc/digit_text.h"
+
+#include <cstdint>
+#include <cstdio>
+
+#include "symbologies/encode_error.h"
+
+namespace halvorin::symbologies::upc {
+namespace {
+
+bool isContinuation(char byte) { return (static_cast<unsigned char>(byte) & 0xC0) == 0x80; }
+
+}  // namespace
+
+std::size_t characterCount(std::string_view text) {
+  return characterPosition(text, text.size()) - 1;
+}
+
+std::size_t characterPosition(std::string_view text, std::size_t index) {
+  std::size_t position = 1;
+  for (std::size_t i = 0; i < index && i < text.size(); ++i) {
+    if (!isContinuation(text[i])) ++position;
+  }
+  return position;
+}
+
+std::string describeCharacter(std::string_view text, std::size_t index) {
+  const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+  const unsigned char lead = byte(index);
+  std::size_t length = lead < 0x80           ? 1
+                       : (lead >> 5) == 0x6  ? 2
+                       : (lead >> 4) == 0xE  ? 3
+                       : (lead >> 3) == 0x1E ? 4
+                                             : 0;
+  std::uint32_t code = length == 1   ? lead
+                       : length == 2 ? lead & 0x1Fu
+                       : length == 3 ? lead & 0x0Fu
+                                     : lead & 0x07u;
+  for (std::size_t i = 1; length != 0 && i < length; ++i) {
+    if (index + i >= text.size() || !isContinuation(text[index + i])) {
+      length = 0;
+    } else {
+      code = (code << 6) | (byte(index + i) & 0x3Fu);
+    }
+  }
+  const bool overlong = (length == 2 && code < 0x80) || (length == 3 && code < 0x800) ||
+                        (length == 4 && (code < 0x10000 || code > 0x10FFFF));
+  char buffer[32];
+  if (length == 0 || overlong || (code >= 0xD800 && code <= 0xDFFF)) {
+    std::snprintf(buffer, sizeof buffer, "byte 0x%02X", lead);
+    return buffer;
+  }
+  if (code < 0x20 || code == 0x7F || (code >= 0x80 && code < 0xA0)) {
+    std::snprintf(buffer, sizeof buffer, "control character U+%04X", static_cast<unsigned>(code));
+    return buffer;
+  }
+  std::snprintf(buffer, sizeof buffer, "' (U+%04X)", static_cast<unsigned>(code));
+  std::string description(1, '\'');
+  description.append(text.substr(index, length));
+  description.append(buffer);
+  return description;
+}
+
+void requireDigits(std::string_view text, std::u16string_view source, std::string_view where) {
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] >= '0' && text[i] <= '9') continue;
+    const std::size_t position = characterPosition(text, i);
+    std::string detail = describeCharacter(text, i) + " at position " + std::to_string(position);
+    if (!where.empty()) detail += " of " + std::string(where);
+    detail += " is not a digit";
+    throw EncodeError(std::u16string(source), std::u16string(kInvalidCharacter), detail, position);
+  }
+}
+
+void refuseLength(std::u16string_view source, std::u16string_view description,
+                  std::string_view expected, std::size_t given) {
+  throw EncodeError(std::u16string(source), std::u16string(description),
+                    std::string(expected) + " expected, " + std::to_string(given) +
+                        (given == 1 ? " character" : " characters") + " given");
+}
+
+char checkDigit(std::string_view digits) {
+  int sum = 0;
+  int weight = 3;
+  for (auto it = digits.rbegin(); it != digits.rend(); ++it) {
+    sum += weight * (*it - '0');
+    weight = 4 - weight;
+  }
+  return static_cast<char>('0' + (10 - sum % 10) % 10);
+}
+
+void requireCheckDigit(std::string_view digits, std::u16string_view source, std::size_t position) {
+  const std::string_view data = digits.substr(0, digits.size() - 1);
+  const char given = digits.back();
+  const char expected = checkDigit(data);
+  if (given == expected) return;
+  throw EncodeError(std::u16string(source), std::u16string(kWrongCheckDigit),
+                    std::string("check digit ") + given + " is wrong: " + std::string(data) +
+                        " has check digit " + expected,
+                    position);
+}
+
+}  // namespace halvorin::symbologies::upc

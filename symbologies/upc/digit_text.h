@@ -1,0 +1,45 @@
+// The checks every EAN/UPC-family encoder makes of its data, and the refusals they raise: the
+// data is UTF-8, and a refusal names a character by its position counted in characters (1 for
+// the first) and by itself, so that a person finds it in what they typed.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace halvorin::symbologies::upc {
+
+inline constexpr std::u16string_view kInvalidCharacter = u"An Invalid Character Found in Bar Text";
+inline constexpr std::u16string_view kWrongCheckDigit = u"Wrong Check Digit in Bar Text";
+
+// How many characters the UTF-8 `text` holds (a byte that starts no sequence counts as one).
+std::size_t characterCount(std::string_view text);
+
+// The 1-based character position of the byte at `index` of `text`.
+std::size_t characterPosition(std::string_view text, std::size_t index);
+
+// "'A' (U+0041)" for the character that starts at byte `index`; "byte 0xFF" where the bytes
+// there are not UTF-8, "control character U+0009" for what would not show.
+std::string describeCharacter(std::string_view text, std::size_t index);
+
+// Raises the invalid-character refusal (with `source`) at the first byte of `text` that is not
+// '0' to '9'. `where` names the text in the detail when it is not the data itself
+// ("the add-on").
+void requireDigits(std::string_view text, std::u16string_view source, std::string_view where = {});
+
+// Raises the wrong-length refusal: `description` is the short one ("Should be 11 or 12 Digit
+// Numbers"), `expected` says the same to a person ("11 or 12 digits"), `given` is the count of
+// characters there were.
+[[noreturn]] void refuseLength(std::u16string_view source, std::u16string_view description,
+                               std::string_view expected, std::size_t given);
+
+// The modulo-10 check digit ('0' to '9') that follows `digits` (only '0' to '9'): the digits
+// weighted 3 and 1 alternately from the right, the check digit bringing the sum to a multiple of
+// ten.
+char checkDigit(std::string_view digits);
+
+// Raises the wrong-check-digit refusal unless the last of `digits` is the check digit of the
+// others. `position` is where that last digit stands in what the person typed.
+void requireCheckDigit(std::string_view digits, std::u16string_view source, std::size_t position);
+
+}  // namespace halvorin::symbologies::upc

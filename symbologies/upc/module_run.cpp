@@ -1,0 +1,28 @@
+#include "symbologies/upc/module_run.h"
+
+#include <cstddef>
+
+#include "symbologies/upc/upc_tables.h"
+
+namespace halvorin::symbologies::upc {
+
+void appendPattern(LinearSymbol& symbol, std::string_view pattern, BarReach reach) {
+  symbol.modules += pattern;
+  for (const char module : pattern) {
+    symbol.reach.push_back(module == '1' ? reach : BarReach::Normal);
+  }
+}
+
+std::string_view digitPattern(char set, char digit) {
+  const auto value = static_cast<std::size_t>(digit - '0');
+  switch (set) {
+    case 'A':
+      return kSetA.at(value);
+    case 'B':
+      return kSetB.at(value);
+    default:
+      return kSetC.at(value);
+  }
+}
+
+}  // namespace halvorin::symbologies::upc
