@@ -106,7 +106,8 @@ ISBN parseISBN(std::string_view text) {
   const Written written = readGroups(text, start);
   const std::string& digits = written.digits;
   if (digits.size() != 10 && digits.size() != 13) {
-    upc::refuseLength(kSource, kLength, "an ISBN of 13 or 10 digits", digits.size());
+    refuse(kLength, "an ISBN of 13 or 10 digits expected, " + std::to_string(digits.size()) +
+                        (digits.size() == 1 ? " digit given" : " digits given"));
   }
   // X is an ISBN-10's check character, nothing else.
   for (std::size_t i = 0; i < digits.size(); ++i) {

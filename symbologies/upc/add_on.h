@@ -8,11 +8,11 @@
 
 namespace halvorin::symbologies::upc {
 
-// The white between a main symbol and its add-on, in modules: the standard allows 7 to 12 after
-// EAN-13 and 9 to 12 after UPC-A and UPC-E; we take the least, the main symbol's own right quiet
-// zone where it has one that long.
+// The white between a main symbol and its add-on, in modules: the least the standard allows,
+// which is the main symbol's own right quiet zone (7 after EAN-13 and UPC-E, 9 after UPC-A).
 inline constexpr int kEAN13AddOnGap = 7;
-inline constexpr int kUPCAddOnGap = 9;
+inline constexpr int kUPCAAddOnGap = 9;
+inline constexpr int kUPCEAddOnGap = 7;
 // The quiet zone after an add-on.
 inline constexpr int kAddOnQuietRight = 5;
 

@@ -52,7 +52,7 @@ LinearSymbol encodeUPCA(std::string_view data, std::optional<std::string_view> a
   symbol.quietLeft = kUPCAQuietZone;
   symbol.quietRight = kUPCAQuietZone;
   symbol.readBack = digits;
-  if (addOn) appendAddOn(symbol, encodeAddOn(*addOn), kUPCAddOnGap);
+  if (addOn) appendAddOn(symbol, encodeAddOn(*addOn), kUPCAAddOnGap);
   return symbol;
 }
 

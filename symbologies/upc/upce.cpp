@@ -16,6 +16,7 @@ constexpr std::u16string_view kSource = u"UPC-E";
 constexpr std::u16string_view kLength = u"Should be 6, 7, 8, 11 or 12 Digit Numbers";
 constexpr std::u16string_view kNumberSystem = u"Number System Should be 0 or 1";
 constexpr std::u16string_view kNoUPCEForm = u"No UPC-E Form for This UPC-A Number";
+constexpr std::u16string_view kNotUPCEForm = u"Not the UPC-E Form of Its UPC-A Number";
 
 // Where the text stands, in modules from the first: the number system and the check digit in
 // the middle of their quiet zones, the six digits under the bars between the guards.
@@ -119,6 +120,14 @@ LinearSymbol encodeUPCE(std::string_view data, std::optional<std::string_view> a
   }
 
   const std::string upca = expandUPCE(numberSystem, six);
+  // Six digits may stand for a UPC-A number that has another UPC-E form (000003 and 000000 both
+  // stand for 00000000000); only the form the compression rules give is a UPC-E number, the one
+  // a system that compresses the UPC-A number expects.
+  if (const std::optional<std::string> canonical = compressUPCA(upca); canonical != six) {
+    throw EncodeError(std::u16string(kSource), std::u16string(kNotUPCEForm),
+                      six + " is not a UPC-E number: it stands for UPC-A " + upca +
+                          ", which UPC-E writes " + *canonical);
+  }
   const char check = checkDigit(upca);
   if (count == 8 && data[7] != check) {
     throw EncodeError(std::u16string(kSource), std::u16string(kWrongCheckDigit),
@@ -129,7 +138,7 @@ LinearSymbol encodeUPCE(std::string_view data, std::optional<std::string_view> a
   }
 
   LinearSymbol symbol = buildUPCE(numberSystem, six, check);
-  if (addOn) appendAddOn(symbol, encodeAddOn(*addOn), kUPCAddOnGap);
+  if (addOn) appendAddOn(symbol, encodeAddOn(*addOn), kUPCEAddOnGap);
   return symbol;
 }
 

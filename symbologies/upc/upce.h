@@ -25,8 +25,9 @@ std::optional<std::string> compressUPCA(std::string_view upca);
 // UPC-E from 6 digits (number system 0), 7 (the number system, 0 or 1, first), 8 (with the check
 // digit last), or from a UPC-A number of 11 or 12 digits that has a UPC-E form; with `addOn` an
 // EAN-2 or EAN-5 after the standard gap. Refuses other lengths, characters that are not digits,
-// another number system, a wrong check digit and a UPC-A number with no UPC-E form (source
-// "UPC-E"), and a bad add-on. What a reader reports is the 8 digits.
+// another number system, six digits that are not the UPC-E form of the UPC-A number they stand
+// for, a wrong check digit and a UPC-A number with no UPC-E form (source "UPC-E"), and a bad
+// add-on. What a reader reports is the 8 digits.
 LinearSymbol encodeUPCE(std::string_view data,
                         std::optional<std::string_view> addOn = std::nullopt);
 
