@@ -12,7 +12,7 @@ namespace halvorin::symbologies::upc {
 inline constexpr std::u16string_view kInvalidCharacter = u"An Invalid Character Found in Bar Text";
 inline constexpr std::u16string_view kWrongCheckDigit = u"Wrong Check Digit in Bar Text";
 
-// How many characters the UTF-8 `text` holds (a byte that starts no sequence counts as one).
+// How many characters the UTF-8 `text` holds (a byte that is not UTF-8 counts as one).
 std::size_t characterCount(std::string_view text);
 
 // The 1-based character position of the byte at `index` of `text`.
