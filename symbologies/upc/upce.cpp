@@ -126,7 +126,7 @@ LinearSymbol encodeUPCE(std::string_view data, std::optional<std::string_view> a
   if (const std::optional<std::string> canonical = compressUPCA(upca); canonical != six) {
     throw EncodeError(std::u16string(kSource), std::u16string(kNotUPCEForm),
                       six + " is not a UPC-E number: it stands for UPC-A " + upca +
-                          ", which UPC-E writes " + *canonical);
+                          ", which UPC-E writes " + canonical.value_or("nothing"));
   }
   const char check = checkDigit(upca);
   if (count == 8 && data[7] != check) {
