@@ -114,8 +114,8 @@ void checkFolders(const std::string& real, const std::string& path) {
                                 "' of the component registry '" + path + "'");
     }
     if (!trustedOwner(status.st_uid)) {
-      refuse(path, "its folder '" + folder + "' belongs to user " +
-                       std::to_string(status.st_uid) + ", neither this user nor root");
+      refuse(path, "its folder '" + folder + "' belongs to user " + std::to_string(status.st_uid) +
+                       ", neither this user nor root");
     }
     if (writableByOthers(status.st_mode) && (status.st_mode & S_ISVTX) == 0) {
       refuse(path, "its folder '" + folder + "' may be written by others than its owner (mode " +
@@ -137,12 +137,11 @@ void checkFile(const struct stat& status, const std::string& path) {
                                " bytes, larger than any registry (64 MB); it was not read");
   }
   if (!trustedOwner(status.st_uid)) {
-    refuse(path, "it belongs to user " + std::to_string(status.st_uid) +
-                     ", neither this user nor root");
+    refuse(path,
+           "it belongs to user " + std::to_string(status.st_uid) + ", neither this user nor root");
   }
   if (writableByOthers(status.st_mode)) {
-    refuse(path,
-           "it may be written by others than its owner (mode " + octal(status.st_mode) + ")");
+    refuse(path, "it may be written by others than its owner (mode " + octal(status.st_mode) + ")");
   }
 }
 
@@ -176,7 +175,8 @@ RegistryFile::~RegistryFile() {
 void RegistryFile::locate(bool creatingFolders) {
   std::string current = absolutePath(path_);
   for (int links = 0;; ++links) {
-    if (links > kMostLinks) raiseFileError(ELOOP, "cannot find the component registry '" + path_ + "'");
+    if (links > kMostLinks)
+      raiseFileError(ELOOP, "cannot find the component registry '" + path_ + "'");
     auto [folder, name] = splitPath(current);
     if (name.empty() || name == "." || name == "..") {
       raiseFileError(EISDIR, "cannot use the component registry '" + path_ + "'");
@@ -247,7 +247,8 @@ void RegistryFile::lock() {
     raiseFileError(errno, "cannot lock the component registry '" + path_ + "'");
   }
   if (!S_ISREG(status.st_mode) || !trustedOwner(status.st_uid)) {
-    refuse(path_, "its lock file '" + folder_ + "/" + name + "' is not a file of this user or root");
+    refuse(path_,
+           "its lock file '" + folder_ + "/" + name + "' is not a file of this user or root");
   }
   while (::flock(lockFd_, LOCK_EX) != 0) {
     if (errno != EINTR) raiseFileError(errno, "cannot lock the component registry '" + path_ + "'");
@@ -343,7 +344,8 @@ void RegistryFile::fill(int fd, const std::string& text) {
     if (n == 0) raiseFileError(EIO, "cannot write the component registry '" + path_ + "'");
     rest.remove_prefix(static_cast<std::size_t>(n));
   }
-  if (::fsync(fd) != 0) raiseFileError(errno, "cannot write the component registry '" + path_ + "'");
+  if (::fsync(fd) != 0)
+    raiseFileError(errno, "cannot write the component registry '" + path_ + "'");
 }
 
 // Writes the text to a file with no name in the registry's folder, which goes by itself if we
@@ -372,9 +374,9 @@ int RegistryFile::writeUnnamed(const std::string& text, mode_t mode) {
 int RegistryFile::writeNamed(const std::string& text, mode_t mode, std::string& name) {
   for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
     name = temporaryName(name_);
-    const int fd = openRetrying(folderFd_, name.c_str(),
-                                O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC,
-                                mode);
+    const int fd =
+        openRetrying(folderFd_, name.c_str(),
+                     O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, mode);
     if (fd < 0 && errno == EEXIST) continue;
     if (fd < 0) {
       const int error = errno;

@@ -46,12 +46,12 @@ class RegistryFile {
   int writeNamed(const std::string& text, mode_t mode, std::string& name);
   void fill(int fd, const std::string& text);
 
-  std::string path_;     // as given
-  std::string folder_;   // the real folder of the file the path leads to
-  std::string name_;     // its name there
-  int folderFd_ = -1;    // that folder, open
-  int lockFd_ = -1;      // the lock file, while locked
-  bool absent_ = false;  // no folder: no registry
+  std::string path_;                 // as given
+  std::string folder_;               // the real folder of the file the path leads to
+  std::string name_;                 // its name there
+  int folderFd_ = -1;                // that folder, open
+  int lockFd_ = -1;                  // the lock file, while locked
+  bool absent_ = false;              // no folder: no registry
   std::optional<struct stat> seen_;  // the file read() found
 };
 
