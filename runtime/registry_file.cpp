@@ -87,13 +87,13 @@ std::pair<std::string, std::string> splitPath(const std::string& path) {
   return {slash == 0 ? "/" : path.substr(0, slash), path.substr(slash + 1)};
 }
 
-// Makes the missing folders of an absolute path, writable by their owner only; a failure
-// shows when the folder is looked for.
-void makeFolders(const std::string& folder) {
+// Makes the missing folders of an absolute path, writable by their owner only: 0, or the
+// error of the first that could not be made, which says why the folder is missing.
+int makeFolders(const std::string& folder) {
   for (std::size_t end = folder.find('/', 1);; end = folder.find('/', end + 1)) {
     const std::string prefix = folder.substr(0, end);
-    if (!prefix.empty()) ::mkdir(prefix.c_str(), 0755);
-    if (end == std::string::npos) break;
+    if (::mkdir(prefix.c_str(), 0755) != 0 && errno != EEXIST) return errno;
+    if (end == std::string::npos) return 0;
   }
 }
 
@@ -181,10 +181,10 @@ void RegistryFile::locate(bool creatingFolders) {
     if (name.empty() || name == "." || name == "..") {
       raiseFileError(EISDIR, "cannot use the component registry '" + path_ + "'");
     }
-    if (creatingFolders && links == 0) makeFolders(folder);
+    const int madeNot = creatingFolders && links == 0 ? makeFolders(folder) : 0;
     char real[PATH_MAX];
     if (!::realpath(folder.c_str(), real)) {
-      const int error = errno;
+      const int error = madeNot != 0 && errno == ENOENT ? madeNot : errno;
       if (links > 0 && (error == ENOENT || error == ENOTDIR)) {
         raiseRegistryError(76, "Path not found: the component registry '" + path_ +
                                    "' is a link to '" + current + "', which does not exist");
@@ -193,7 +193,9 @@ void RegistryFile::locate(bool creatingFolders) {
         absent_ = true;
         return;
       }
-      raiseFileError(error, "cannot find the folder of the component registry '" + path_ + "'");
+      raiseFileError(error, (madeNot != 0 ? "cannot make the folder '" + folder + "'"
+                                          : std::string("cannot find the folder")) +
+                                " of the component registry '" + path_ + "'");
     }
     checkFolders(real, path_);
     const int fd = openRetrying(AT_FDCWD, real, O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
