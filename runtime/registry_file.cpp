@@ -222,6 +222,8 @@ void RegistryFile::locate(bool creatingFolders) {
       folder_ = real;
       name_ = name;
       folderFd_ = fd;
+      // Refused now, before a lock file is made beside something that is no registry.
+      checkFile(status, path_);
       return;
     }
     // A link: the registry is the file it leads to, which is updated where it is.

@@ -249,6 +249,7 @@ TEST_F(RegistryTest, RefusesWhatCannotBeARegistryBeforeReadingIt) {
        "' is 67108865 bytes, larger than any registry (64 MB)"},
   };
   const Registry registry(path_.string());
+  const bool lockBesideZero = fs::exists("/dev/zero.lock");
   for (const Case& c : cases) {
     fs::remove_all(dir_);
     fs::create_directories(path_.parent_path());
@@ -267,6 +268,8 @@ TEST_F(RegistryTest, RefusesWhatCannotBeARegistryBeforeReadingIt) {
           << c.what;
     }
   }
+  // Nor was anything made beside the device.
+  EXPECT_EQ(fs::exists("/dev/zero.lock"), lockBesideZero);
 }
 
 TEST_F(RegistryTest, RefusesADamagedFileAndLeavesItAsItWas) {
