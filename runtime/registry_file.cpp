@@ -164,7 +164,12 @@ int openRetrying(int folder, const char* name, int flags, mode_t mode) {
 }  // namespace
 
 RegistryFile::RegistryFile(std::string path, bool creatingFolders) : path_(std::move(path)) {
-  locate(creatingFolders);
+  try {
+    locate(creatingFolders);
+  } catch (...) {
+    if (folderFd_ >= 0) ::close(folderFd_);  // no destructor runs for what was never made
+    throw;
+  }
 }
 
 RegistryFile::~RegistryFile() {
@@ -236,7 +241,8 @@ void RegistryFile::locate(bool creatingFolders) {
       raiseFileError(ENAMETOOLONG, "cannot read the link '" + current + "'");
     }
     const std::string leadsTo(target.data(), static_cast<std::size_t>(length));
-    current = leadsTo.front() == '/' ? leadsTo : std::string(real) + "/" + leadsTo;
+    current =
+        !leadsTo.empty() && leadsTo.front() == '/' ? leadsTo : std::string(real) + "/" + leadsTo;
   }
 }
 

@@ -250,6 +250,10 @@ TEST_F(RegistryTest, RefusesWhatCannotBeARegistryBeforeReadingIt) {
   };
   const Registry registry(path_.string());
   const bool lockBesideZero = fs::exists("/dev/zero.lock");
+  const auto openFiles = [] {
+    return std::distance(fs::directory_iterator("/proc/self/fd"), fs::directory_iterator{});
+  };
+  const auto openBefore = openFiles();
   for (const Case& c : cases) {
     fs::remove_all(dir_);
     fs::create_directories(path_.parent_path());
@@ -268,8 +272,9 @@ TEST_F(RegistryTest, RefusesWhatCannotBeARegistryBeforeReadingIt) {
           << c.what;
     }
   }
-  // Nor was anything made beside the device.
+  // Nor was anything made beside the device, or left open.
   EXPECT_EQ(fs::exists("/dev/zero.lock"), lockBesideZero);
+  EXPECT_EQ(openFiles(), openBefore);
 }
 
 TEST_F(RegistryTest, RefusesADamagedFileAndLeavesItAsItWas) {
