@@ -11,6 +11,8 @@ namespace halvorin::api {
 namespace {
 
 constexpr std::size_t kCharactersListed = 3;
+// The runtime's "cannot create the object" (creation by name, as --late-bound does).
+constexpr std::int32_t kCannotCreateObject = 429;
 
 bool isCode39Character(char32_t c) {
   return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || c == ' ' || c == '-' || c == '.' ||
@@ -189,6 +191,14 @@ Error explain(const runtime::Error& error, const CallContext& context) {
       detail =
           "the symbol is too large for the picture box (at most 65535 device pixels a side "
           "and 268435456 in all): lower the scale, the resolution or the bar height";
+    }
+  } else if (number == kCannotCreateObject) {
+    if (description.find("it is not registered in") != std::string::npos) {
+      detail = "register the component first, with 'halvorin register'";
+    } else if (description.find("its library cannot be loaded") != std::string::npos) {
+      detail =
+          "the registration names a library that is not there: register again, with "
+          "'halvorin register'";
     }
   } else if (number == static_cast<std::int32_t>(runtime::RuntimeError::InvalidPropertyValue)) {
     // The caption font's 8 points and the barcode font's 20 at the resolution, in pixels.

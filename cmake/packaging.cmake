@@ -54,6 +54,13 @@ PDF417 and the command line halvorin, which saves barcodes as PNG or SVG.")
   set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
   set(CPACK_DEBIAN_PACKAGE_SECTION graphics)
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+  # The fonts the library draws its captions in, found through fontconfig at run time, so that no
+  # library dependency brings them: one Debian package a line. The libraries' packages follow
+  # from the binaries (SHLIBDEPS) and are added to these.
+  set(HALVORIN_FONT_PACKAGES
+      fonts-dejavu-core  # "DejaVu Sans": every caption of Code 128, Code 39 and EAN
+  )
+  list(JOIN HALVORIN_FONT_PACKAGES ", " CPACK_DEBIAN_PACKAGE_DEPENDS)
   # A shlibs file for packages built against it, and ldconfig run on install and removal.
   set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS ON)
   include(CPack)

@@ -11,6 +11,7 @@
 #include "component/registration.h"
 #include "component/server_counts.h"
 #include "halvorin/component/type_library.h"
+#include "halvorin/runtime/error_info.h"
 
 namespace {
 
@@ -28,14 +29,17 @@ std::string thisLibraryPath() {
   return info.dli_fname;
 }
 
+// The status says only that it failed; the error left for the caller says why.
 template <typename Change>
 runtime::Status changeRegistry(Change&& change) noexcept {
   try {
     runtime::Registry::standard().update(change);
     return status::kOk;
+  } catch (const runtime::Error& e) {
+    runtime::setErrorInfo(e);
   } catch (...) {
-    return status::kRegistrationFailed;
   }
+  return status::kRegistrationFailed;
 }
 
 }  // namespace
@@ -43,6 +47,7 @@ runtime::Status changeRegistry(Change&& change) noexcept {
 extern "C" {
 
 runtime::Status DllRegisterServer() {
+  runtime::clearErrorInfo();
   std::string path;
   try {
     path = thisLibraryPath();
@@ -56,6 +61,7 @@ runtime::Status DllRegisterServer() {
 }
 
 runtime::Status DllUnregisterServer() {
+  runtime::clearErrorInfo();
   return changeRegistry([](runtime::RegistryEntries& entries) {
     std::erase_if(entries,
                   [](const auto& entry) { return component::isRegistrationKey(entry.first); });

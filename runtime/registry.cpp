@@ -1,17 +1,11 @@
 #include "halvorin/runtime/registry.h"
 
-#include <fcntl.h>
-#include <sys/file.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 
 #include "halvorin/runtime/error.h"
 #include "halvorin/runtime/text.h"
+#include "registry_file.h"
 
 namespace halvorin::runtime {
 namespace {
@@ -22,25 +16,6 @@ constexpr std::string_view kSeparator = " = ";
 
 [[noreturn]] void raiseRegistryError(std::int32_t number, const std::string& message) {
   throw Error(number, std::u16string(kLibrarySource), fromUtf8(message));
-}
-
-// The classic file errors, for what the file system answers about the registry.
-[[noreturn]] void raiseFileError(int error, const std::string& what) {
-  const std::string reason = what + ": " + std::strerror(error);
-  switch (error) {
-    case ENOENT:
-    case ENOTDIR:
-      raiseRegistryError(76, "Path not found: " + reason);
-    case EACCES:
-    case EPERM:
-    case EROFS:
-      raiseRegistryError(70, "Permission denied: " + reason);
-    case ENOSPC:
-    case EDQUOT:
-      raiseRegistryError(61, "Disk full: " + reason);
-    default:
-      raiseRegistryError(75, "Path/File access error: " + reason);
-  }
 }
 
 [[noreturn]] void raiseDamaged(std::string_view origin, std::size_t line, std::string_view why) {
@@ -107,85 +82,6 @@ bool validKey(std::string_view key) {
   }
   return true;
 }
-
-// The whole file, or nothing when it does not exist.
-std::optional<std::string> readFile(const std::string& path) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) {
-    if (errno == ENOENT) return std::nullopt;
-    raiseFileError(errno, "cannot read the component registry '" + path + "'");
-  }
-  std::string text;
-  char buffer[8192];
-  for (;;) {
-    const ssize_t n = ::read(fd, buffer, sizeof buffer);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      const int error = errno;
-      ::close(fd);
-      raiseFileError(error, "cannot read the component registry '" + path + "'");
-    }
-    if (n == 0) break;
-    text.append(buffer, static_cast<std::size_t>(n));
-  }
-  ::close(fd);
-  return text;
-}
-
-void writeAll(int fd, std::string_view text, const std::string& path) {
-  while (!text.empty()) {
-    const ssize_t n = ::write(fd, text.data(), text.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) raiseFileError(errno, "cannot write the component registry '" + path + "'");
-    text.remove_prefix(static_cast<std::size_t>(n));
-  }
-}
-
-// Writes the text under a temporary name beside `path` and renames it into place; on any
-// failure the temporary is removed and the old file stays.
-void replaceFile(const std::string& path, const std::string& text) {
-  const std::string temporary = path + ".new." + std::to_string(::getpid());
-  const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) raiseFileError(errno, "cannot write the component registry '" + path + "'");
-  bool open = true;
-  try {
-    writeAll(fd, text, path);
-    if (::fsync(fd) != 0)
-      raiseFileError(errno, "cannot write the component registry '" + path + "'");
-    open = false;
-    if (::close(fd) != 0)
-      raiseFileError(errno, "cannot write the component registry '" + path + "'");
-    if (::rename(temporary.c_str(), path.c_str()) != 0) {
-      raiseFileError(errno, "cannot replace the component registry '" + path + "'");
-    }
-  } catch (...) {
-    if (open) ::close(fd);
-    ::unlink(temporary.c_str());
-    throw;
-  }
-}
-
-// Holds an exclusive lock on the lock file beside the registry for its lifetime.
-class RegistryLock {
- public:
-  explicit RegistryLock(const std::string& path) {
-    const std::string lockPath = path + ".lock";
-    fd_ = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-    if (fd_ < 0) raiseFileError(errno, "cannot lock the component registry '" + path + "'");
-    while (::flock(fd_, LOCK_EX) != 0) {
-      if (errno == EINTR) continue;
-      const int error = errno;
-      ::close(fd_);
-      raiseFileError(error, "cannot lock the component registry '" + path + "'");
-    }
-  }
-  ~RegistryLock() { ::close(fd_); }  // closing releases the lock
-  RegistryLock(const RegistryLock&) = delete;
-  RegistryLock& operator=(const RegistryLock&) = delete;
-
- private:
-  int fd_ = -1;
-};
 
 }  // namespace
 
@@ -256,7 +152,8 @@ Registry::Registry(std::string path) : path_(std::move(path)) {}
 Registry Registry::standard() { return Registry(standardRegistryPath()); }
 
 RegistryEntries Registry::read() const {
-  const auto text = readFile(path_);
+  RegistryFile file(path_, false);
+  const auto text = file.read();
   return text ? parseRegistry(*text, path_) : RegistryEntries{};
 }
 
@@ -268,13 +165,9 @@ std::optional<std::string> Registry::value(std::string_view key) const {
 }
 
 void Registry::update(const std::function<void(RegistryEntries&)>& change) const {
-  const std::filesystem::path folder = std::filesystem::path(path_).parent_path();
-  if (!folder.empty()) {
-    std::error_code ignored;
-    std::filesystem::create_directories(folder, ignored);  // a failure shows at the lock
-  }
-  const RegistryLock lock(path_);
-  const auto text = readFile(path_);
+  RegistryFile file(path_, true);
+  file.lock();
+  const auto text = file.read();
   const RegistryEntries before = text ? parseRegistry(*text, path_) : RegistryEntries{};
   RegistryEntries after = before;
   change(after);
@@ -283,7 +176,7 @@ void Registry::update(const std::function<void(RegistryEntries&)>& change) const
       raiseRegistryError(5, "Invalid procedure call or argument: bad key '" + key + "'");
   }
   if (after == before) return;
-  replaceFile(path_, formatRegistry(after));
+  file.replace(formatRegistry(after));
 }
 
 }  // namespace halvorin::runtime

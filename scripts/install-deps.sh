@@ -10,7 +10,7 @@ packages=(
   libzxing-dev python3-fonttools
   libcli11-dev libzbar-dev librsvg2-bin
   libzint-dev
-  python3 man-db groff-base dpkg-dev file
+  python3 man-db groff-base dpkg-dev file fontconfig
 )
 
 missing=()

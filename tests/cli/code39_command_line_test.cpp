@@ -2,8 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "cli/cli_fixture.h"
-#include "code39/read_png.h"
-#include "support/decode.h"
+#include "cli/decoded_png.h"
 
 namespace {
 
@@ -12,12 +11,8 @@ using halvorin::testing::CommandLine;
 using halvorin::testing::readFile;
 namespace fs = std::filesystem;
 
-// What zxing-cpp reads in a PNG the command wrote, or "" when it reads nothing.
 std::string decodedPng(const std::string& bytes) {
-  const auto picture = halvorin::testing::readPng(bytes);
-  if (!picture) return "";
-  const auto decoded = halvorin::testing::decode(*picture, halvorin::testing::Format::Code39);
-  return decoded ? decoded->bytes : "";
+  return halvorin::testing::decodedPng(bytes, halvorin::testing::Format::Code39);
 }
 
 TEST_F(CommandLine, DrawsCode39WithItsCheckCharacterIntoTheDefaultFile) {

@@ -3,11 +3,14 @@
 #include <gtest/gtest.h>
 
 #include "cli/cli_fixture.h"
+#include "cli/decoded_png.h"
 
 namespace {
 
 using halvorin::testing::CliResult;
 using halvorin::testing::CommandLine;
+using halvorin::testing::decodedPng;
+using halvorin::testing::Format;
 using halvorin::testing::isPng;
 using halvorin::testing::readFile;
 namespace fs = std::filesystem;
@@ -15,7 +18,7 @@ namespace fs = std::filesystem;
 TEST_F(CommandLine, DrawsCode128IntoTheDefaultFile) {
   const CliResult r = run("code128 --caption 1234");
   EXPECT_EQ(r.status, 0) << r.err;
-  EXPECT_TRUE(isPng(readFile(dir_ / "code128.png")));
+  EXPECT_EQ(decodedPng(readFile(dir_ / "code128.png"), Format::Code128), "1234");
   // Scale 2 and the quiet zone: (74 + 4) x 2 pixels wide.
   EXPECT_THAT(r.err, ::testing::HasSubstr("wrote code128.png (156 x"));
 }
@@ -23,7 +26,7 @@ TEST_F(CommandLine, DrawsCode128IntoTheDefaultFile) {
 TEST_F(CommandLine, WritesThePngToStandardOutput) {
   const CliResult r = run("code128 -o - -- -5");
   EXPECT_EQ(r.status, 0) << r.err;
-  EXPECT_TRUE(isPng(r.out));
+  EXPECT_EQ(decodedPng(r.out, Format::Code128), "-5");
 }
 
 TEST_F(CommandLine, ReadsTheTextFromStandardInputExactly) {
@@ -65,7 +68,7 @@ TEST_F(CommandLine, TracesEveryOperationAsJsonLines) {
 TEST_F(CommandLine, DrawsPdf417AndRefusesATextWithoutData) {
   CliResult r = run("pdf417 --trace t.jsonl ABC");
   ASSERT_EQ(r.status, 0) << r.err;
-  EXPECT_TRUE(isPng(readFile(dir_ / "pdf417.png")));
+  EXPECT_EQ(decodedPng(readFile(dir_ / "pdf417.png"), Format::PDF417), "ABC");
   // The trace holds the library's operations only, not the host's own set-up of the box.
   const std::string trace = readFile(dir_ / "t.jsonl");
   EXPECT_EQ(

@@ -3,7 +3,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
+#include <functional>
 
 #include "cli/cli_fixture.h"
 
@@ -59,8 +61,78 @@ TEST_F(ComponentCommandLine, DrawsThroughTheRegistryExactlyAsWhenLinked) {
   EXPECT_EQ(r.err,
             "halvorin: error 429 (Halvorin): Cannot create the object 'Halvorin.quenBarcode': it "
             "is not registered in '" +
-                registry_.string() + "'\n");
+                registry_.string() +
+                "'\n"
+                "halvorin: hint: register the component first, with 'halvorin register'\n");
   EXPECT_FALSE(fs::exists(dir_ / "gone.png"));
+}
+
+TEST_F(ComponentCommandLine, SaysWhenThereWasNothingToUnregister) {
+  const std::string notRegistered =
+      "halvorin: Halvorin.quenBarcode was not registered in " + registry_.string() + "\n";
+  CliResult r = run("unregister");  // no registry at all
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.err, notRegistered);
+  ASSERT_EQ(run("register").status, 0);
+  r = run("unregister");
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.err, "halvorin: unregistered Halvorin.quenBarcode from " + registry_.string() + "\n");
+  r = run("unregister");  // a registry without our entries
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.err, notRegistered);
+}
+
+TEST_F(ComponentCommandLine, SaysWhyARegistrationFailed) {
+  const std::string registry = registry_.string(), folder = registry_.parent_path().string();
+  struct Case {
+    const char* what;
+    std::function<void()> make;
+    std::string why;
+  };
+  const Case cases[] = {
+      {"a folder all may write",
+       [&] {
+         fs::create_directories(folder);
+         fs::permissions(folder, fs::perms::all);
+       },
+       "Permission denied: the component registry '" + registry + "' is refused: its folder '" +
+           folder + "' may be written by others than its owner (mode 0777); it was left as it is"},
+      {"a folder in place of the file", [&] { fs::create_directories(registry); },
+       "Path/File access error: the component registry '" + registry +
+           "' is a folder, not a file; it was not read"},
+      {"a file in place of the folder", [&] { std::ofstream(folder) << "a file\n"; },
+       "Path not found: cannot open the folder of the component registry '" + registry +
+           "': Not a directory"},
+  };
+  for (const Case& c : cases) {
+    fs::remove_all(dir_ / "config");
+    c.make();
+    for (const char* command : {"register", "unregister"}) {
+      const CliResult r = run(command);
+      EXPECT_EQ(r.status, 1) << c.what << ", " << command;
+      EXPECT_EQ(r.err, "halvorin: could not " + std::string(command) + " Halvorin.quenBarcode in " +
+                           registry + ": " + c.why + "\n")
+          << c.what << ", " << command;
+    }
+  }
+}
+
+TEST_F(ComponentCommandLine, SaysWhyTheRegistryCouldNotBeWritten) {
+  // The entry point answers only a status; the reason is what the user needs. Files may not
+  // grow past 0 bytes here, so the registry can be read but not written.
+  const std::string command = "cd '" + dir_.string() + "' && (trap '' XFSZ; ulimit -f 0; exec '" +
+                              HALVORIN_CLI "' register) 2>&1";
+  FILE* pipe = ::popen(command.c_str(), "r");
+  ASSERT_NE(pipe, nullptr);
+  std::string err;
+  char buffer[4096];
+  while (std::fgets(buffer, sizeof buffer, pipe)) err += buffer;
+  const int status = ::pclose(pipe);
+  EXPECT_EQ(WEXITSTATUS(status), 1);
+  EXPECT_EQ(err, "halvorin: could not register Halvorin.quenBarcode in " + registry_.string() +
+                     ": Path/File access error: cannot write the component registry '" +
+                     registry_.string() + "': File too large\n");
+  EXPECT_FALSE(fs::exists(registry_));
 }
 
 TEST_F(ComponentCommandLine, RefusesADamagedRegistryAndLeavesItAlone) {

@@ -2,11 +2,14 @@
 #include <gtest/gtest.h>
 
 #include "cli/cli_fixture.h"
+#include "cli/decoded_png.h"
 
 namespace {
 
 using halvorin::testing::CliResult;
 using halvorin::testing::CommandLine;
+using halvorin::testing::decodedPng;
+using halvorin::testing::Format;
 using halvorin::testing::isPng;
 using halvorin::testing::readFile;
 namespace fs = std::filesystem;
@@ -14,13 +17,14 @@ namespace fs = std::filesystem;
 TEST_F(CommandLine, DrawsEAN13WithItsDigitsIntoTheDefaultFile) {
   const CliResult r = run("ean13 --caption 400638133393");
   EXPECT_EQ(r.status, 0) << r.err;
-  EXPECT_TRUE(isPng(readFile(dir_ / "ean13.png")));
+  // The decoder gives the check digit too.
+  EXPECT_EQ(decodedPng(readFile(dir_ / "ean13.png"), Format::EAN13), "4006381333931");
 }
 
 TEST_F(CommandLine, DrawsEAN8ToStandardOutput) {
   const CliResult r = run("ean8 --bar-height 2 -o - 9638507");
   EXPECT_EQ(r.status, 0) << r.err;
-  EXPECT_TRUE(isPng(r.out));
+  EXPECT_EQ(decodedPng(r.out, Format::EAN8), "96385074");
 }
 
 TEST_F(CommandLine, ReportsTheLibrarysErrorAndWritesNoFile) {

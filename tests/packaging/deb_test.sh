@@ -14,7 +14,7 @@ if [ "${HALVORIN_SANITIZED:-OFF}" = ON ]; then
   echo "built with the same sanitizers)"
   exit $skip
 fi
-for tool in cpack dpkg-deb dpkg-shlibdeps file; do
+for tool in cpack dpkg-deb dpkg-shlibdeps file fc-match; do
   command -v "$tool" >/dev/null || { echo "FAILED: $tool is missing" >&2; exit 1; }
 done
 
@@ -58,6 +58,19 @@ grep -q '^\./usr/lib/libhalvorin\.so\.1' "$tmp/contents" || fail "the package ha
 depends="$(dpkg-deb --field "$deb" Depends)"
 for library in libfreetype libfontconfig zlib1g libstdc++; do
   [[ "$depends" == *"$library"* ]] || fail "the package does not depend on $library: $depends"
+done
+# The fonts captions are drawn in: the package depends on the Debian package that holds the file
+# fontconfig finds for each family here, so a machine that installs it can draw every caption.
+caption_fonts=("DejaVu Sans")
+for family in "${caption_fonts[@]}"; do
+  found="$(fc-match -f '%{family}|%{file}' "$family")" || fail "fc-match cannot look for $family"
+  [[ "${found%%|*}" == "$family" || "${found%%|*}" == "$family,"* ]] ||
+    fail "the font $family is not installed here (fontconfig offers ${found%%|*})"
+  owner="$(dpkg -S "${found#*|}" 2>/dev/null | cut -d: -f1)" ||
+    fail "no Debian package holds ${found#*|}, the font $family"
+  [[ ", $depends," == *", $owner"[\ ,\(]* ]] ||
+    fail "the package does not depend on $owner, which holds the font $family: $depends"
+  echo "   $family: $owner"
 done
 
 # A fontconfig that knows no font folder: the font can come only from the library's own lookup.

@@ -3,9 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <optional>
+#include <thread>
 
 #include "halvorin/runtime/checked.h"
 #include "halvorin/runtime/error.h"
+#include "halvorin/runtime/error_info.h"
+#include "halvorin/runtime/text.h"
 #include "support/error_number.h"
 
 namespace halvorin::runtime {
@@ -84,21 +89,54 @@ TEST(Checked, RoundsHalvesToEven) {
   EXPECT_EQ(errorNumberOf([] { (void)roundToInteger<std::int32_t>(2147483647.5); }), 6);
 }
 
+// The error the code raises, or nothing when it raises none.
+std::optional<Error> errorRaisedBy(const std::function<void()>& code) {
+  try {
+    code();
+  } catch (const Error& e) {
+    return e;
+  }
+  return std::nullopt;
+}
+
 TEST(Error, CarriesNumberSourceAndDescription) {
-  try {
-    raise(RuntimeError::SubscriptOutOfRange);
-  } catch (const Error& e) {
-    EXPECT_EQ(e.number(), 9);
-    EXPECT_EQ(e.source(), u"Halvorin");
-    EXPECT_EQ(e.description(), u"Subscript out of range");
-    EXPECT_STREQ(e.what(), "Subscript out of range");
+  struct Case {
+    const char* what;
+    std::function<void()> code;
+    std::int32_t number;
+    std::u16string source, description;
+  };
+  const Case cases[] = {
+      {"a runtime error", [] { raise(RuntimeError::SubscriptOutOfRange); }, 9, u"Halvorin",
+       u"Subscript out of range"},
+      {"an error of the library's own",
+       [] { raiseObjectError(u"Bar 39", u"An Invalid Character Found in Bar Text"); },
+       -2147220991,  // &H80040201
+       u"Bar 39", u"An Invalid Character Found in Bar Text"},
+  };
+  for (const Case& c : cases) {
+    const std::optional<Error> e = errorRaisedBy(c.code);
+    ASSERT_TRUE(e) << c.what << ": nothing raised";
+    EXPECT_EQ(e->number(), c.number) << c.what;
+    EXPECT_EQ(e->source(), c.source) << c.what;
+    EXPECT_EQ(e->description(), c.description) << c.what;
+    EXPECT_EQ(e->what(), toUtf8(c.description)) << c.what;
   }
-  try {
-    raiseObjectError(u"Bar 39", u"An Invalid Character Found in Bar Text");
-  } catch (const Error& e) {
-    EXPECT_EQ(e.number(), -2147220991);  // &H80040201
-    EXPECT_EQ(e.source(), u"Bar 39");
-  }
+}
+
+TEST(ErrorInfo, IsTakenOnceAndOnlyOnTheThreadThatLeftIt) {
+  setErrorInfo(Error(70, u"Halvorin", u"Permission denied"));
+  std::optional<Error> elsewhere = Error(1, u"x", u"not taken");
+  std::thread([&] { elsewhere = takeErrorInfo(); }).join();
+  EXPECT_FALSE(elsewhere);
+  const std::optional<Error> taken = takeErrorInfo();
+  ASSERT_TRUE(taken);
+  EXPECT_EQ(taken->number(), 70);
+  EXPECT_EQ(taken->description(), u"Permission denied");
+  EXPECT_FALSE(takeErrorInfo());
+  setErrorInfo(Error(70, u"Halvorin", u"Permission denied"));
+  clearErrorInfo();
+  EXPECT_FALSE(takeErrorInfo());
 }
 
 }  // namespace

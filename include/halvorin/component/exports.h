@@ -8,10 +8,12 @@ extern "C" {
 
 // Records the class quenBarcode, its programmatic identifier, the type library and the
 // interface in the component registry (runtime/registry.h), with this library's path.
-// Idempotent. status::kRegistrationFailed when the registry cannot be written.
+// Idempotent. status::kRegistrationFailed when the registry cannot be written, with the error
+// that says why left for the caller (runtime/error_info.h).
 halvorin::runtime::Status DllRegisterServer();
 
-// Removes exactly the entries DllRegisterServer writes, and nothing else. Idempotent.
+// Removes exactly the entries DllRegisterServer writes, and nothing else. Idempotent; fails as
+// DllRegisterServer does.
 halvorin::runtime::Status DllUnregisterServer();
 
 // Hands out the class factory of quenBarcode (classId kquenBarcodeClassId, iid the factory's or

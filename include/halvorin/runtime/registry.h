@@ -15,6 +15,19 @@
 // changing it at once lose nothing) and written to a temporary file that is renamed into place
 // (so an interrupted write leaves the old registry whole). A damaged registry is refused with
 // a clear error and never rewritten.
+//
+// The registry names the library that creation by name loads, so whoever may write it may run
+// their code in every host that creates the class. It is therefore refused, for reading and
+// writing alike (error 70), when it or any folder above it belongs to somebody other than this
+// user or root, or may be written by others than its owner; a folder with the sticky bit (like
+// /tmp) may be writable by all, since nobody else can then rename or remove the registry in
+// it, but the file itself must still be safe. A registry that is not a regular file (a FIFO, a
+// device) or is larger than 64 MB is refused before it is read (error 75). A link to the
+// registry is followed, and the file it leads to updated in its folder (a link that leads
+// nowhere is refused, 76). The temporary is a file without a name, or where the file system
+// has none a new file under a random name, made exclusively and never through a link; the new
+// version keeps the old one's mode and, where the system allows it, its owner and group; and
+// temporaries a killed process left behind are removed under the lock.
 #pragma once
 
 #include <functional>
@@ -37,16 +50,17 @@ class Registry {
   const std::string& path() const noexcept { return path_; }
 
   // All entries; an absent file has none. A damaged file raises error 75 naming the file and
-  // the line.
+  // the line; an unsafe one is refused as update says.
   RegistryEntries read() const;
 
   // One entry's value, if there is one.
   std::optional<std::string> value(std::string_view key) const;
 
   // Reads, changes and writes back under the lock; the change sees the current entries. When
-  // it leaves them unchanged, nothing is written. Errors raise runtime::Error (75 for a damaged
-  // registry, 70 permission denied, 61 disk full, 76 path not found) and leave the file as it
-  // was.
+  // it leaves them unchanged, nothing is written. Missing folders are made, writable by their
+  // owner only. Errors raise runtime::Error (75 for a damaged registry or one that cannot be a
+  // registry, 70 permission denied or a registry refused as unsafe, 61 disk full, 76 path not
+  // found) and leave the file as it was.
   void update(const std::function<void(RegistryEntries&)>& change) const;
 
  private:
