@@ -20,8 +20,7 @@ namespace {
 constexpr std::size_t kMaxDataCharacters = 48;
 constexpr char kGroupSeparator = '\x1D';
 
-LinearSymbol symbolOf(const std::vector<Element>& elements, std::string_view text,
-                      std::u16string_view source) {
+LinearSymbol symbolOf(const std::vector<Element>& elements, std::u16string_view source) {
   std::vector<int> message{kFnc1Character};
   std::string readBack = "]C1";
   std::string caption;
@@ -40,8 +39,7 @@ LinearSymbol symbolOf(const std::vector<Element>& elements, std::string_view tex
     throw EncodeError(std::u16string(source), std::u16string(kTooLong),
                       "the element strings make " + std::to_string(message.size() - 1) +
                           " data characters with their separators; a GS1-128 symbol holds " +
-                          std::to_string(kMaxDataCharacters),
-                      characterPosition(text, text.size()));
+                          std::to_string(kMaxDataCharacters));
   }
 
   std::vector<int> values = chooseCodeSets(message);
@@ -67,7 +65,7 @@ LinearSymbol symbolOf(const std::vector<Element>& elements, std::string_view tex
 LinearSymbol encodeGs1128(std::string_view text) {
   const std::vector<Element> elements = splitElementString(text, kGs1128Source);
   for (const Element& element : elements) validateElement(element, text, kGs1128Source);
-  return symbolOf(elements, text, kGs1128Source);
+  return symbolOf(elements, kGs1128Source);
 }
 
 LinearSymbol encodeSscc18(std::string_view digits) {
@@ -99,7 +97,7 @@ LinearSymbol encodeSscc18(std::string_view digits) {
   sscc.push_back(check);
   const std::string text = "(00)" + sscc;
   const std::vector<Element> elements = splitElementString(text, kSsccSource);
-  return symbolOf(elements, text, kSsccSource);
+  return symbolOf(elements, kSsccSource);
 }
 
 }  // namespace halvorin::symbologies::gs1
