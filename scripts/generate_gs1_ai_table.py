@@ -27,11 +27,17 @@ CHECKS = {
     "mi": "kMinute",
     "ss": "kSecond",
     "pcenc": "kPercentEncoded",
+    "csumalpha": "kCheckPair",
+    "yesno": "kYesNo",
+    "zero": "kZero",
+    "nonzero": "kNonZero",
+    "hyphen": "kHyphen",
+    "winding": "kWinding",
+    "pieceoftotal": "kPieceOfTotal",
 }
 NOT_CHECKED = {
-    "gcppos1", "gcppos2", "csumalpha", "iso3166", "iso3166999", "iso3166alpha2", "iso4217",
-    "iso5218", "hyphen", "yesno", "nonzero", "zero", "winding", "pieceoftotal", "latitude",
-    "longitude", "mediatype", "packagetype", "importeridx", "iban", "couponcode",
+    "gcppos1", "gcppos2", "iso3166", "iso3166999", "iso3166alpha2", "iso4217", "iso5218",
+    "latitude", "longitude", "mediatype", "packagetype", "importeridx", "iban", "couponcode",
     "couponposoffer", "posinseqslash", "nozeroprefix", "hasnondigit",
 }
 COMPONENT = re.compile(r"^(\[)?([NXYZ])(\d*)(?:\.\.(\d+))?(\])?((?:,\w+)*)$")

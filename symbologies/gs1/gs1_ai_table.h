@@ -28,6 +28,13 @@ inline constexpr std::uint16_t kHour = 1 << 5;            // HH
 inline constexpr std::uint16_t kMinute = 1 << 6;          // MI
 inline constexpr std::uint16_t kSecond = 1 << 7;          // SS
 inline constexpr std::uint16_t kPercentEncoded = 1 << 8;  // '%' only before two hex digits
+inline constexpr std::uint16_t kCheckPair = 1 << 9;       // the last two are the check pair
+inline constexpr std::uint16_t kYesNo = 1 << 10;          // 0 or 1
+inline constexpr std::uint16_t kZero = 1 << 11;           // 0
+inline constexpr std::uint16_t kNonZero = 1 << 12;        // not all zeros
+inline constexpr std::uint16_t kHyphen = 1 << 13;         // '-' only
+inline constexpr std::uint16_t kWinding = 1 << 14;        // 0, 1 or 9
+inline constexpr std::uint16_t kPieceOfTotal = 1 << 15;   // PPTT: 1 <= piece <= total
 }  // namespace check
 
 struct AiComponent {

@@ -17,6 +17,7 @@ inline constexpr std::u16string_view kWrongLength =
 inline constexpr std::u16string_view kInvalidCharacter = u"An Invalid Character Found in Bar Text";
 inline constexpr std::u16string_view kWrongCheckDigit = u"Wrong Check Digit in Bar Text";
 inline constexpr std::u16string_view kInvalidDate = u"Invalid Date or Time in Bar Text";
+inline constexpr std::u16string_view kInvalidValue = u"Invalid Data for an Application Identifier";
 inline constexpr std::u16string_view kTooLong = u"Bar Text Too Long for a GS1-128 Symbol";
 inline constexpr std::u16string_view kSsccLength = u"Should be 17 or 18 Digit Numbers";
 

@@ -1,5 +1,7 @@
 #include "symbologies/gs1/validate_element.h"
 
+#include <algorithm>
+#include <iterator>
 #include <string>
 
 #include "symbologies/encode_error.h"
@@ -94,6 +96,28 @@ std::string dateFault(std::uint16_t checks, std::string_view digits) {
     return "there is no minute " + std::string(digits);
   if ((checks & check::kSecond) && number(digits) > 59)
     return "there is no second " + std::string(digits);
+  return "";
+}
+
+// Why `value` is not what a check of its content asks for ("must be ..."), or "".
+std::string valueFault(std::uint16_t checks, std::string_view value) {
+  const bool allZero = value.find_first_not_of('0') == std::string_view::npos;
+  if ((checks & check::kYesNo) && value != "0" && value != "1") return "must be 0 (no) or 1 (yes)";
+  if ((checks & check::kZero) && !allZero) return "must be 0";
+  if ((checks & check::kNonZero) && allZero) return "must not be zero";
+  if ((checks & check::kHyphen) && value.find_first_not_of('-') != std::string_view::npos) {
+    return "must be a hyphen, -";
+  }
+  if ((checks & check::kWinding) && value != "0" && value != "1" && value != "9") {
+    return "must be 0 (face out), 1 (face in) or 9 (undefined)";
+  }
+  if (checks & check::kPieceOfTotal) {
+    const int piece = number(value.substr(0, 2));
+    const int total = number(value.substr(2, 2));
+    if (piece == 0 || total == 0 || piece > total) {
+      return "must be a piece number from 01 to its total, then the total";
+    }
+  }
   return "";
 }
 
@@ -207,6 +231,40 @@ class ElementCheck {
                  at + i);
         }
       }
+    }
+    if (component.checks & check::kCheckPair) checkPair(at, value);
+    const std::string wrong = valueFault(component.checks, value);
+    if (!wrong.empty()) {
+      refuse(kInvalidValue, quoted(value) + " at " + position(at) + " " + wrong, at);
+    }
+  }
+
+  // The two check characters that end a GMN or the like: the characters before them weighted by
+  // the primes from 2 at the right, their sum modulo 1021 written in base 32.
+  void checkPair(std::size_t at, std::string_view value) const {
+    static constexpr std::string_view kPairSet = "23456789ABCDEFGHJKLMNPQRSTUVWXYZ";
+    static constexpr int kPrimes[] = {2,  3,  5,  7,  11, 13, 17, 19, 23, 29, 31, 37,
+                                      41, 43, 47, 53, 59, 61, 67, 71, 73, 79, 83};
+    if (value.size() < 3 || value.size() - 2 > std::size(kPrimes)) {
+      refuse(kWrongLength,
+             quoted(value) + " at " + position(at) +
+                 " is too short: it ends in two check characters after the data",
+             at);
+    }
+    const std::string_view data = value.substr(0, value.size() - 2);
+    int sum = 0;
+    for (std::size_t i = 0; i < data.size(); ++i) {
+      sum += static_cast<int>(kCset82.find(data[i])) * kPrimes[data.size() - 1 - i];
+    }
+    sum %= 1021;
+    const std::string expected{kPairSet[static_cast<std::size_t>(sum >> 5)],
+                               kPairSet[static_cast<std::size_t>(sum & 31)]};
+    if (value.substr(data.size()) != expected) {
+      refuse(kWrongCheckDigit,
+             "check characters " + std::string(value.substr(data.size())) + " at " +
+                 position(at + data.size()) + " are wrong: " + std::string(data) +
+                 " has check characters " + expected,
+             at + data.size());
     }
   }
 

@@ -65,7 +65,7 @@ TEST(Gs1AiTable, KnowsTheShapeOfCommonAis) {
       {"3922", false, 1, 15, CharacterSet::Numeric, 0},
       {"414", true, 13, 13, CharacterSet::Numeric, check::kCheckDigit},
       {"7003", false, 10, 10, CharacterSet::Numeric, check::kDate},
-      {"8003", false, 14, 30, CharacterSet::Numeric, 0},
+      {"8003", false, 14, 30, CharacterSet::Numeric, check::kZero},
       {"8010", false, 1, 30, CharacterSet::Cset39, 0},
       {"8030", false, 1, 90, CharacterSet::Base64Url, 0},
       {"99", false, 1, 90, CharacterSet::Cset82, 0},

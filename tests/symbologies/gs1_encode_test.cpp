@@ -15,10 +15,11 @@ struct Case {
   std::string text;      // as a user types it
   std::string readBack;  // what a reader reports: "]C1", the data, GS where FNC1 separates
   std::string caption;
-  std::string zintInput;  // the same data for zint, AIs in square brackets
-  // zint 2.11 switches code sets by a rule of thumb that can cost a symbol character: where it
-  // does, the modules differ and ours are the shorter.
-  bool zintLonger = false;
+  std::string zintInput;  // the same data for zint, AIs in square brackets; "": zint 2.11
+                          // predates an AI of it
+  // Where zint 2.11's modules differ from ours. It chooses code sets by a rule of thumb, which
+  // can cost a symbol character (Longer) or pick another sequence of the same length (Tie).
+  enum class Zint { Same, Longer, Tie } zint = Zint::Same;
 };
 
 std::ostream& operator<<(std::ostream& out, const Case& c) { return out << c.text; }
@@ -45,10 +46,10 @@ const Case kCases[] = {
      "21ab1234567",
      "(01)09521234543213(21)ab1234567", "[01]09521234543213[21]ab1234567"},
     // A fixed-length field whose AI does not predefine it still takes a separator.
-    {"(8001)12345678901231(10)X",
-     "]C1800112345678901231\x1D"
+    {"(8001)12345678901291(10)X",
+     "]C1800112345678901291\x1D"
      "10X",
-     "(8001)12345678901231(10)X", "[8001]12345678901231[10]X"},
+     "(8001)12345678901291(10)X", "[8001]12345678901291[10]X"},
     // A GLN, an amount with its decimal point, internal data.
     {"(415)5412345678908(3902)1000(96)1234567",
      "]C14155412345678908"
@@ -57,7 +58,7 @@ const Case kCases[] = {
      "(415)5412345678908(3902)1000(96)1234567", "[415]5412345678908[3902]1000[96]1234567",
      // zint writes "961234567" as CODE B, '9', CODE C, 61 23 45 67; we write 96 12 34 56 in
      // code set C, then CODE B, '7'.
-     true},
+     Case::Zint::Longer},
     // The GS1 set's punctuation, a '(' that starts no AI, and a leap day.
     {"(17)240229(90)!\"%&'(*+,-./:;<=>?_",
      "]C117240229"
@@ -66,6 +67,17 @@ const Case kCases[] = {
     // A GDTI with its optional serial part.
     {"(253)9521234543213ABC", "]C12539521234543213ABC", "(253)9521234543213ABC",
      "[253]9521234543213ABC"},
+    // A GMN with its check character pair, a piece of a trade item, a maximum temperature below
+    // zero.
+    {"(8013)1987654Ad4X4bL5ttr2310c2K", "]C180131987654Ad4X4bL5ttr2310c2K",
+     "(8013)1987654Ad4X4bL5ttr2310c2K", "[8013]1987654Ad4X4bL5ttr2310c2K",
+     // "2310" after letters: we stay in code set B for its four digits, zint writes CODE C, 23
+     // 10, CODE B; four symbol characters either way.
+     Case::Zint::Tie},
+    {"(8006)095212345432130102(4330)001050-",
+     "]C18006095212345432130102\x1D"
+     "4330001050-",
+     "(8006)095212345432130102(4330)001050-", ""},
     {"(00)095212345432100003", "]C100095212345432100003", "(00)095212345432100003",
      "[00]095212345432100003"},
 };
@@ -86,15 +98,17 @@ TEST_P(Gs1128Test, ReportsTheDataAndCaption) {
 }
 
 TEST_P(Gs1128Test, DrawsTheModulesZintDraws) {
+  if (GetParam().zintInput.empty()) GTEST_SKIP() << "zint 2.11 does not know an AI of it";
   const std::optional<std::string> zint =
       testing::zintModules(BARCODE_GS1_128, GetParam().zintInput, GS1_MODE);
   ASSERT_TRUE(zint) << "zint refuses " << GetParam().zintInput;
   const LinearSymbol ours = encodeGs1128(GetParam().text);
-  if (!GetParam().zintLonger) {
+  if (GetParam().zint == Case::Zint::Same) {
     EXPECT_EQ(ours.modules, *zint);
     return;
   }
-  EXPECT_EQ(ours.modules.size() + 11, zint->size());
+  EXPECT_NE(ours.modules, *zint);
+  EXPECT_EQ(ours.modules.size() + (GetParam().zint == Case::Zint::Longer ? 11 : 0), zint->size());
   // Both hold the same data: zint's modules, drawn alike, read back as ours do.
   LinearSymbol theirs = ours;
   theirs.modules = *zint;

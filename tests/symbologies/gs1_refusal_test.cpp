@@ -26,6 +26,7 @@ const std::u16string kUnknown = u"Unknown Application Identifier in Bar Text";
 const std::u16string kLength = u"Wrong Data Length for an Application Identifier";
 const std::u16string kDate = u"Invalid Date or Time in Bar Text";
 const std::u16string kCharacter = u"An Invalid Character Found in Bar Text";
+const std::u16string kValue = u"Invalid Data for an Application Identifier";
 const std::u16string kExpected = u"Application Identifier Expected in Bar Text";
 
 const Refusal kRefusals[] = {
@@ -40,6 +41,10 @@ const Refusal kRefusals[] = {
      "AI (8003): check digit 3 at position 20 is wrong: 123456789012 has check digit 8", 20},
     {Encoder::Sscc18, "095212345432100004", kCheck,
      "check digit 4 at position 18 is wrong: 09521234543210000 has check digit 3", 18},
+    {Encoder::Gs1128, "(8013)1987654Ad4X4bL5ttr2310c2L", kCheck,
+     "AI (8013): check characters 2L at position 30 are wrong: 1987654Ad4X4bL5ttr2310c has check "
+     "characters 2K",
+     30},
     // Unknown AIs.
     {Encoder::Gs1128, "(04)12345678901231", kUnknown,
      "there is no application identifier (04) at position 1", 1},
@@ -79,6 +84,17 @@ const Refusal kRefusals[] = {
      "AI (7250): \"19000229\" at position 7 is not a date or time: there is no day 29 in February "
      "1900 (28 days)",
      7},
+    // Values a field's content rules out.
+    {Encoder::Gs1128, "(00)095212345432100003(4321)2", kValue,
+     "AI (4321): \"2\" at position 29 must be 0 (no) or 1 (yes)", 29},
+    {Encoder::Gs1128, "(8006)095212345432130302", kValue,
+     "AI (8006): \"0302\" at position 21 must be a piece number from 01 to its total, then the "
+     "total",
+     21},
+    {Encoder::Gs1128, "(8001)00000012340011", kValue,
+     "AI (8001): \"0000\" at position 7 must not be zero", 7},
+    {Encoder::Gs1128, "(00)095212345432100003(4330)001050+", kValue,
+     "AI (4330): \"+\" at position 35 must be a hyphen, -", 35},
     // Characters outside the AI's set.
     {Encoder::Gs1128, "(01)0952123454321A", kCharacter,
      "AI (01): 'A' (U+0041) at position 18 is not allowed here: digits only", 18},
