@@ -161,8 +161,9 @@ class ElementCheck {
   void checkLength() const {
     const AiEntry& entry = *element_.entry;
     const std::string_view data = element_.data;
-    const bool numeric =
-        entry.componentCount == 1 && entry.components[0].set == CharacterSet::Numeric;
+    const bool numeric = std::all_of(
+        entry.components.begin(), entry.components.begin() + entry.componentCount,
+        [](const AiComponent& component) { return component.set == CharacterSet::Numeric; });
     const std::string unit = numeric ? " digits" : " characters";
     const int low = entry.minLength();
     const int high = entry.maxLength();
@@ -177,22 +178,24 @@ class ElementCheck {
                  position(static_cast<std::size_t>(high)),
              static_cast<std::size_t>(high));
     }
-    // Short of the mandatory components, or ending inside a fixed-length one.
-    bool fits = data.size() >= static_cast<std::size_t>(low);
+    if (data.size() < static_cast<std::size_t>(low)) {
+      refuse(
+          kWrongLength,
+          "takes " + takes + ": " + has + (data.empty() ? ", at " : ", starting at ") + position(0),
+          0);
+    }
+    // Long enough, but ending inside a part of fixed length that may be left out only whole.
     std::size_t at = 0;
-    for (std::size_t i = 0; fits && i < entry.componentCount && at < data.size(); ++i) {
+    for (std::size_t i = 0; i < entry.componentCount && at < data.size(); ++i) {
       const AiComponent& component = entry.components[i];
       const std::size_t left = data.size() - at;
-      if (left < component.minLength) fits = false;
-      at += std::min<std::size_t>(component.maxLength, left);
-    }
-    if (!fits) {
-      if (data.empty()) {
-        throw EncodeError(std::u16string(source_), std::u16string(kWrongLength),
-                          ai_ + ": takes " + takes + ": it has none, at " + position(0),
-                          characterPosition(text_, element_.dataIndex));
+      if (left < component.minLength) {
+        refuse(kWrongLength,
+               "takes " + takes + ": " + has + ", which ends inside a part of " +
+                   std::to_string(component.minLength) + unit + " starting at " + position(at),
+               at);
       }
-      refuse(kWrongLength, "takes " + takes + ": " + has + ", starting at " + position(0), 0);
+      at += std::min<std::size_t>(component.maxLength, left);
     }
   }
 

@@ -60,7 +60,11 @@ const Refusal kRefusals[] = {
     {Encoder::Gs1128, "(10)(17)251231", kLength,
      "AI (10): takes 1 to 20 characters: it has none, at position 5", 5},
     {Encoder::Gs1128, "(7003)2512311", kLength,
-     "AI (7003): takes 10 characters: \"2512311\" has 7, starting at position 7", 7},
+     "AI (7003): takes 10 digits: \"2512311\" has 7, starting at position 7", 7},
+    {Encoder::Gs1128, "(423)0400561", kLength,
+     "AI (423): takes 3 to 15 digits: \"0400561\" has 7, which ends inside a part of 3 digits "
+     "starting at position 12",
+     12},
     {Encoder::Sscc18, "0952123454321000", u"Should be 17 or 18 Digit Numbers",
      "an SSCC is 17 digits, or 18 with its check digit: \"0952123454321000\" has 16", 0},
     // Dates and times that do not exist.
