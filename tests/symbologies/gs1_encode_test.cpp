@@ -97,8 +97,18 @@ TEST_P(Gs1128Test, ReportsTheDataAndCaption) {
   EXPECT_EQ(symbol.bearers, BearerBars{});
 }
 
-TEST_P(Gs1128Test, DrawsTheModulesZintDraws) {
-  if (GetParam().zintInput.empty()) GTEST_SKIP() << "zint 2.11 does not know an AI of it";
+// The cases zint knows every AI of.
+std::vector<Case> zintCases() {
+  std::vector<Case> cases;
+  for (const Case& c : kCases) {
+    if (!c.zintInput.empty()) cases.push_back(c);
+  }
+  return cases;
+}
+
+class Gs1128ZintTest : public ::testing::TestWithParam<Case> {};
+
+TEST_P(Gs1128ZintTest, DrawsTheModulesZintDraws) {
   const std::optional<std::string> zint =
       testing::zintModules(BARCODE_GS1_128, GetParam().zintInput, GS1_MODE);
   ASSERT_TRUE(zint) << "zint refuses " << GetParam().zintInput;
@@ -133,6 +143,7 @@ TEST_P(Gs1128Test, ZbarReadsTheDataAsGs1) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, Gs1128Test, ::testing::ValuesIn(kCases));
+INSTANTIATE_TEST_SUITE_P(Cases, Gs1128ZintTest, ::testing::ValuesIn(zintCases()));
 
 TEST(Sscc18, SeventeenDigitsGainTheirCheckDigitEighteenKeepIt) {
   const LinearSymbol computed = encodeSscc18("09521234543210000");
