@@ -1,5 +1,6 @@
 #include "symbologies/gs1/code_set_choice.h"
 
+#include <algorithm>
 #include <array>
 #include <climits>
 #include <cstddef>

@@ -60,11 +60,28 @@ LinearSymbol symbolOf(const std::vector<Element>& elements, std::u16string_view 
   return symbol;
 }
 
+// One AI with two values in one symbol leaves its reader to guess which holds.
+void refuseConflicts(const std::vector<Element>& elements, std::string_view text) {
+  for (std::size_t i = 1; i < elements.size(); ++i) {
+    for (std::size_t j = 0; j < i; ++j) {
+      if (elements[j].entry == elements[i].entry && elements[j].data != elements[i].data) {
+        const std::size_t position = characterPosition(text, elements[i].aiIndex);
+        throw EncodeError(std::u16string(kGs1128Source), std::u16string(kInvalidValue),
+                          "AI (" + std::string(elements[i].entry->ai) + ") at position " +
+                              std::to_string(position) + " gives other data than at position " +
+                              std::to_string(characterPosition(text, elements[j].aiIndex)),
+                          position);
+      }
+    }
+  }
+}
+
 }  // namespace
 
 LinearSymbol encodeGs1128(std::string_view text) {
   const std::vector<Element> elements = splitElementString(text, kGs1128Source);
   for (const Element& element : elements) validateElement(element, text, kGs1128Source);
+  refuseConflicts(elements, text);
   return symbolOf(elements, kGs1128Source);
 }
 

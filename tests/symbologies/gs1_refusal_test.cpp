@@ -99,6 +99,8 @@ const Refusal kRefusals[] = {
      "AI (8001): \"0000\" at position 7 must not be zero", 7},
     {Encoder::Gs1128, "(00)095212345432100003(4330)001050+", kValue,
      "AI (4330): \"+\" at position 35 must be a hyphen, -", 35},
+    {Encoder::Gs1128, "(10)A1(01)09521234543213(10)A2", kValue,
+     "AI (10) at position 25 gives other data than at position 1", 25},
     // Characters outside the AI's set.
     {Encoder::Gs1128, "(01)0952123454321A", kCharacter,
      "AI (01): 'A' (U+0041) at position 18 is not allowed here: digits only", 18},
