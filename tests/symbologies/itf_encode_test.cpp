@@ -98,6 +98,11 @@ const Refusal kRefusals[] = {
      "'\xEF\xBC\x90' (U+FF10) at position 1 is not a digit: ITF-14 holds 13 digits, or 14 with the "
      "check digit",
      1},
+    {"0952\xFF"
+     "123454321",
+     u"An Invalid Character Found in Bar Text",
+     "byte 0xFF at position 5 is not a digit: ITF-14 holds 13 digits, or 14 with the check digit",
+     5},
     {std::string("0952\0"
                  "123454321",
                  14),
