@@ -5,6 +5,7 @@
 // needed), so the cases that need one run as root only; the kernel's link protection is
 // switched on for the test and put back afterwards.
 #include <fcntl.h>
+#include <grp.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
@@ -335,6 +336,53 @@ TEST_F(OutputSafety, AReplacementKeepsWhatTheOldFileHad) {
   EXPECT_EQ(attribute(at("tool"), "security.capability"), std::nullopt);
   ASSERT_EQ(::stat(at("tool").c_str(), &status), 0);
   EXPECT_EQ(status.st_mode & 07777, 0755u);
+}
+
+// Another user who may write a file (by its list, or as one of the others) but not give the
+// replacement its group: that group's permissions would go to theirs, so theirs gets no more
+// than others had.
+TEST_F(OutputSafety, AGroupThatCannotBeKeptGetsNoMoreThanOthers) {
+  if (!isRoot()) GTEST_SKIP() << "writing as another user needs root";
+  constexpr uid_t kOwner = 4322;
+  const std::string acl = aclBytes({{kUserObj, 6, kNoId},
+                                    {kUser, 6, kStranger},
+                                    {kGroupObj, 6, kNoId},
+                                    {kMask, 6, kNoId},
+                                    {kOther, 4, kNoId}});
+  ::chmod(dir_.c_str(), 0777);
+  put("listed.png", "old", 0664);
+  put("plain.png", "old", 0676);
+  for (const char* name : {"listed.png", "plain.png"}) {
+    ASSERT_EQ(::chown(at(name).c_str(), kOwner, kOwner), 0);
+  }
+  if (!setAttribute(at("listed.png"), "system.posix_acl_access", acl)) {
+    GTEST_SKIP() << "this file system keeps no access control lists";
+  }
+  EXPECT_EXIT(
+      {
+        const bool becameStranger =
+            ::setgroups(0, nullptr) == 0 &&
+            ::setresgid(kStrangersGroup, kStrangersGroup, kStrangersGroup) == 0 &&
+            ::setresuid(kStranger, kStranger, kStranger) == 0;
+        if (!becameStranger) std::exit(2);
+        saveFile(at("listed.png"), std::string_view("new"));
+        saveFile(at("plain.png"), std::string_view("new"));
+        std::exit(0);
+      },
+      ::testing::ExitedWithCode(0), "");
+  struct stat status {};
+  ASSERT_EQ(::stat(at("listed.png").c_str(), &status), 0);
+  EXPECT_EQ(contents(at("listed.png")), "new");
+  EXPECT_EQ(status.st_gid, kStrangersGroup);
+  EXPECT_EQ(attribute(at("listed.png"), "system.posix_acl_access"), aclBytes({{kUserObj, 6, kNoId},
+                                                                              {kUser, 6, kStranger},
+                                                                              {kGroupObj, 4, kNoId},
+                                                                              {kMask, 6, kNoId},
+                                                                              {kOther, 4, kNoId}}));
+  ASSERT_EQ(::stat(at("plain.png").c_str(), &status), 0);
+  EXPECT_EQ(contents(at("plain.png")), "new");
+  EXPECT_EQ(status.st_gid, kStrangersGroup);
+  EXPECT_EQ(status.st_mode & 07777, 0666u);
 }
 
 }  // namespace
