@@ -1,9 +1,11 @@
 #include "picturebox/replacement.h"
 
 #include <fcntl.h>
+#include <sys/syscall.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
@@ -16,15 +18,36 @@ namespace {
 constexpr const char* kAccessList = "system.posix_acl_access";
 constexpr std::string_view kCapabilities = "security.capability";
 
-// The old file's extended attributes, read by its name in the process file system's view of
-// its folder (which needs no permission to open it), or where that view is missing, through a
-// descriptor of the file.
+// The kernel's calls that read a file's attributes by its folder and name (since Linux 6.13),
+// which the C library may not name yet: the same numbers on these architectures.
+#if defined(SYS_listxattrat) && defined(SYS_getxattrat)
+constexpr long kListAttributesAt = SYS_listxattrat;
+constexpr long kGetAttributeAt = SYS_getxattrat;
+#elif defined(__x86_64__) || defined(__aarch64__)
+constexpr long kListAttributesAt = 465;
+constexpr long kGetAttributeAt = 464;
+#else
+constexpr long kListAttributesAt = -1;
+constexpr long kGetAttributeAt = -1;
+#endif
+
+// What getxattrat is given: where the value goes and how much room it has.
+struct AttributeArguments {
+  std::uint64_t value;
+  std::uint32_t size;
+  std::uint32_t flags;
+};
+
+// Whether those calls work here (an older kernel, or a filter that forbids calls it does not
+// know, answers ENOSYS or EPERM): learnt once.
+std::atomic<bool> attributesAtWork{kListAttributesAt >= 0};
+
+// The old file's extended attributes, read by its folder and name where the kernel can, else
+// through a descriptor of the file, else (a file we may write but not read) by its name in the
+// process file system's view of its folder, which takes no permission to read the file.
 class OldAttributes {
  public:
-  OldAttributes(int folder, const std::string& name)
-      : path_("/proc/self/fd/" + std::to_string(folder) + "/" + name),
-        folder_(folder),
-        name_(name) {}
+  OldAttributes(int folder, const std::string& name) : folder_(folder), name_(name) {}
   ~OldAttributes() {
     if (fd_ >= 0) ::close(fd_);
   }
@@ -33,34 +56,36 @@ class OldAttributes {
 
   // The attributes' names, each ended by a zero byte. Returns 0 or the errno.
   int list(std::vector<char>& names) {
-    const int error = read(names, [this](char* buffer, std::size_t size) {
-      return fd_ >= 0 ? ::flistxattr(fd_, buffer, size) : ::llistxattr(path_.c_str(), buffer, size);
-    });
-    if ((error != ENOENT && error != ENOTDIR) || fd_ >= 0) return error;
-    // No process file system: the file itself, if it is still there.
+    if (way_ == Way::ByName && attributesAtWork.load(std::memory_order_relaxed)) {
+      const int error = read(names, nullptr);
+      if (error != ENOSYS && error != EPERM) return error;
+      attributesAtWork.store(false, std::memory_order_relaxed);
+    }
+    way_ = Way::ByDescriptor;
     fd_ =
         ::openat(folder_, name_.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd_ < 0) return errno == ENOENT ? 0 : errno;
-    return list(names);
+    if (fd_ >= 0) return read(names, nullptr);
+    if (errno == ENOENT) return 0;  // gone meanwhile: nothing to keep
+    if (errno != EACCES) return errno;
+    way_ = Way::ByProcessFileSystem;
+    path_ = "/proc/self/fd/" + std::to_string(folder_) + "/" + name_;
+    return read(names, nullptr);
   }
 
-  int get(const char* attribute, std::vector<char>& value) {
-    return read(value, [this, attribute](char* buffer, std::size_t size) {
-      return fd_ >= 0 ? ::fgetxattr(fd_, attribute, buffer, size)
-                      : ::lgetxattr(path_.c_str(), attribute, buffer, size);
-    });
-  }
+  int get(const char* attribute, std::vector<char>& value) { return read(value, attribute); }
 
  private:
-  // Asks with room for what the last answer said, until it fits.
-  template <typename Ask>
-  static int read(std::vector<char>& bytes, Ask ask) {
+  enum class Way { ByName, ByDescriptor, ByProcessFileSystem };
+
+  // The list (no attribute) or one attribute's value, with room for what the last answer
+  // said, until it fits.
+  int read(std::vector<char>& bytes, const char* attribute) {
     for (;;) {
-      const ssize_t size = ask(nullptr, 0);
+      const ssize_t size = ask(attribute, nullptr, 0);
       if (size < 0) return errno == ENOTSUP || errno == ENODATA ? (bytes.clear(), 0) : errno;
       bytes.resize(static_cast<std::size_t>(size));
       if (size == 0) return 0;
-      const ssize_t n = ask(bytes.data(), bytes.size());
+      const ssize_t n = ask(attribute, bytes.data(), bytes.size());
       if (n >= 0) {
         bytes.resize(static_cast<std::size_t>(n));
         return 0;
@@ -69,11 +94,46 @@ class OldAttributes {
     }
   }
 
-  std::string path_;
+  ssize_t ask(const char* attribute, char* buffer, std::size_t size) const {
+    switch (way_) {
+      case Way::ByName:
+        if (attribute == nullptr) {
+          return ::syscall(kListAttributesAt, folder_, name_.c_str(), AT_SYMLINK_NOFOLLOW, buffer,
+                           size);
+        } else {
+          AttributeArguments arguments{reinterpret_cast<std::uintptr_t>(buffer),
+                                       static_cast<std::uint32_t>(size), 0};
+          return ::syscall(kGetAttributeAt, folder_, name_.c_str(), AT_SYMLINK_NOFOLLOW, attribute,
+                           &arguments, sizeof arguments);
+        }
+      case Way::ByDescriptor:
+        return attribute ? ::fgetxattr(fd_, attribute, buffer, size)
+                         : ::flistxattr(fd_, buffer, size);
+      case Way::ByProcessFileSystem:
+        return attribute ? ::lgetxattr(path_.c_str(), attribute, buffer, size)
+                         : ::llistxattr(path_.c_str(), buffer, size);
+    }
+    return -1;
+  }
+
   int folder_;
   std::string name_;
+  Way way_ = Way::ByName;
   int fd_ = -1;
+  std::string path_;
 };
+
+// Whether the file open as `fd` has an access list: one inherited from its folder's default.
+bool hasAccessList(int fd) {
+  const ssize_t size = ::flistxattr(fd, nullptr, 0);
+  if (size <= 0) return false;
+  std::vector<char> names(static_cast<std::size_t>(size));
+  const ssize_t n = ::flistxattr(fd, names.data(), names.size());
+  for (ssize_t at = 0; at < n; at += static_cast<ssize_t>(std::strlen(names.data() + at)) + 1) {
+    if (std::strcmp(names.data() + at, kAccessList) == 0) return true;
+  }
+  return n < 0;  // could not tell: removed to be sure
+}
 
 // A group that is no longer the file's own gets no more than others: of the permission bits.
 mode_t narrowedGroup(mode_t mode) { return (mode & ~mode_t{070}) | (mode & (mode & 07) << 3); }
@@ -155,7 +215,9 @@ int takeOverAttributes(int fd, int folder, const std::string& name, const struct
     return ::fsetxattr(fd, kAccessList, accessList.data(), accessList.size(), 0) == 0 ? 0 : errno;
   }
   // A list inherited from the folder's default would let in whom the old file did not.
-  if (::fremovexattr(fd, kAccessList) != 0 && errno != ENODATA && errno != ENOTSUP) return errno;
+  if (hasAccessList(fd) && ::fremovexattr(fd, kAccessList) != 0 && errno != ENODATA) {
+    return errno;
+  }
   const mode_t mode = groupKept ? old.st_mode & 0777 : narrowedGroup(old.st_mode & 0777);
   if (!changed && (ours.st_mode & 07777) == mode) return 0;
   return ::fchmod(fd, mode) == 0 ? 0 : errno;

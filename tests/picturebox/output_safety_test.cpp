@@ -352,7 +352,8 @@ TEST_F(OutputSafety, AGroupThatCannotBeKeptGetsNoMoreThanOthers) {
   ::chmod(dir_.c_str(), 0777);
   put("listed.png", "old", 0664);
   put("plain.png", "old", 0676);
-  for (const char* name : {"listed.png", "plain.png"}) {
+  put("write-only.png", "old", 0662);  // theirs to write, not to read
+  for (const char* name : {"listed.png", "plain.png", "write-only.png"}) {
     ASSERT_EQ(::chown(at(name).c_str(), kOwner, kOwner), 0);
   }
   if (!setAttribute(at("listed.png"), "system.posix_acl_access", acl)) {
@@ -367,6 +368,7 @@ TEST_F(OutputSafety, AGroupThatCannotBeKeptGetsNoMoreThanOthers) {
         if (!becameStranger) std::exit(2);
         saveFile(at("listed.png"), std::string_view("new"));
         saveFile(at("plain.png"), std::string_view("new"));
+        saveFile(at("write-only.png"), std::string_view("new"));
         std::exit(0);
       },
       ::testing::ExitedWithCode(0), "");
@@ -383,6 +385,9 @@ TEST_F(OutputSafety, AGroupThatCannotBeKeptGetsNoMoreThanOthers) {
   EXPECT_EQ(contents(at("plain.png")), "new");
   EXPECT_EQ(status.st_gid, kStrangersGroup);
   EXPECT_EQ(status.st_mode & 07777, 0666u);
+  ASSERT_EQ(::stat(at("write-only.png").c_str(), &status), 0);
+  EXPECT_EQ(contents(at("write-only.png")), "new");
+  EXPECT_EQ(status.st_mode & 07777, 0622u);
 }
 
 }  // namespace
