@@ -16,12 +16,14 @@
 //   (".hv" and 8 letters or digits, so any name the file system allows still fits), which is
 //   renamed onto the target only when everything was written and closed. The replacement
 //   keeps the old file's owner and group where the system lets us, its permission bits, its
-//   access control list and its other extended attributes (replacement.h says exactly what);
-//   set-user-ID, set-group-ID and sticky bits and file capabilities are dropped, since they are
-//   not for new contents. Being a new file, it is not linked where the old one had other hard
-//   links: those keep the old contents. A new file gets 0666 less the umask. The file is not
-//   synced to the disk: the rename is atomic against other programs, not against a power
-//   failure.
+//   access control list (or, where it had none, has none, not even one inherited from the
+//   folder) and its other extended attributes where the system lets us set them; a group that
+//   could not be kept is given no more than others had, and an access list that could not be
+//   copied refuses the write. Set-user-ID, set-group-ID and sticky bits and file capabilities
+//   are dropped, since they are not for new contents. Being a new file, it is not linked where
+//   the old one had other hard links: those keep the old contents. A new file gets 0666 less
+//   the umask. The file is not synced to the disk: the rename is atomic against other
+//   programs, not against a power failure.
 // - an existing file that is not a regular file (a device, a FIFO): it is opened and written as
 //   it is, never replaced. A FIFO blocks until someone reads it, as for any writer.
 // - an open file of this process named through the process file system (/dev/stdout,
@@ -111,7 +113,9 @@ void saveNewFile(const std::string& path, std::string_view bytes);
 void prepareOutputFolder(const std::string& path);
 
 // Makes SIGHUP, SIGINT, SIGPIPE, SIGTERM and SIGXFSZ remove the temporaries open at the time
-// before the process ends by that signal, as it would have without the handler. Only signals
+// before the process ends by that signal, as it would have without the handler, whatever
+// thread the signal lands on: temporaries being made on other threads meanwhile are waited
+// for and removed, and no more are made once it has begun. Only signals
 // whose action is still the default are taken, so an ignored SIGHUP (under nohup) stays
 // ignored. The library never installs this itself: a host that owns its process calls it once.
 void installTemporaryFileCleanup();
