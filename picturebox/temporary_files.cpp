@@ -87,9 +87,17 @@ void removeTemporariesAndDie(int signalNumber) {
 // The process id, asked for once and again in a child after a fork: a name costs no system call.
 std::atomic<pid_t> processId{0};
 
+// In a child after a fork: the temporaries listed are its parent's, which a signal to the child
+// must not remove, and a slot reserved by a thread the child does not have would keep its
+// clean-up waiting for ever.
+void forgetParentsTemporaries() {
+  processId.store(::getpid());
+  for (Slot& slot : slots) slot.state.store(kFree, std::memory_order_relaxed);
+}
+
 pid_t thisProcess() {
   static const bool watched = [] {
-    ::pthread_atfork(nullptr, nullptr, [] { processId.store(::getpid()); });
+    ::pthread_atfork(nullptr, nullptr, forgetParentsTemporaries);
     processId.store(::getpid());
     return true;
   }();

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -284,6 +285,31 @@ TEST_F(OutputFileTest, ASignalOnAnyThreadLeavesNoTemporary) {
         ::testing::KilledBySignal(SIGTERM), "");
     for (const std::string& name : entries()) EXPECT_FALSE(isTemporaryName(name)) << name;
   }
+}
+
+// A child made by fork() while a file is being written has the parent's list of temporaries
+// too: a signal that ends the child leaves the parent's temporary alone.
+TEST_F(OutputFileTest, AChildsSignalLeavesItsParentsTemporaries) {
+  put("old.png", "old");
+  EXPECT_EXIT(
+      {
+        installTemporaryFileCleanup();
+        OutputFile file;
+        file.open(at("old.png"));
+        file.write(std::string_view("new"));
+        const pid_t child = ::fork();
+        if (child == 0) {
+          std::raise(SIGTERM);
+          std::_Exit(3);
+        }
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        if (!WIFSIGNALED(status)) std::_Exit(2);
+        file.commit();
+        std::exit(contents(at("old.png")) == "new" ? 0 : 1);
+      },
+      ::testing::ExitedWithCode(0), "");
+  EXPECT_EQ(entries(), std::vector<std::string>{"old.png"});
 }
 
 TEST_F(OutputFileTest, TheCleanupLeavesAnIgnoredSignalIgnored) {
