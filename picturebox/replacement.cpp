@@ -58,6 +58,7 @@ class OldAttributes {
   int list(std::vector<char>& names) {
     if (way_ == Way::ByName && attributesAtWork.load(std::memory_order_relaxed)) {
       const int error = read(names, nullptr);
+      if (error == ENOENT) return 0;  // gone meanwhile: nothing to keep
       if (error != ENOSYS && error != EPERM) return error;
       attributesAtWork.store(false, std::memory_order_relaxed);
     }
