@@ -165,12 +165,7 @@ int runBatch(const Options& options, std::ostream& err) {
   std::size_t emptyLines = 0, lastLine = 0;
   const std::vector<Line> lines = linesOf(readAll(options.input), emptyLines, lastLine);
   const fs::path folder = options.output;
-  std::error_code created;
-  fs::create_directories(folder, created);
-  if (created || !fs::is_directory(folder)) {
-    throw std::runtime_error("cannot make the folder '" + options.output + "': " +
-                             (created ? created.message() : "a file of that name is there"));
-  }
+  picturebox::prepareOutputFolder(options.output);  // made if missing; an existing one ours
 
   const Symbology symbology = symbologyOf(options.symbology);
   const halvorin::Options drawing = drawOptions(options);

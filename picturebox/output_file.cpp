@@ -7,9 +7,12 @@
 #include <atomic>
 #include <cerrno>
 #include <string>
+#include <utility>
 
 #include "halvorin/runtime/error.h"
+#include "picturebox/file_errors.h"
 #include "picturebox/output_target.h"
+#include "picturebox/replacement.h"
 #include "picturebox/temporary_files.h"
 
 namespace halvorin::picturebox {
@@ -18,38 +21,6 @@ namespace {
 // Tries for a free temporary name before giving up; a clash is already rare at the first.
 constexpr int kNameAttempts = 100;
 
-// The classic file errors of the runtime, for what the file system answered.
-[[noreturn]] void raiseFileError(int systemError) {
-  std::int32_t number = 75;
-  std::u16string_view description = u"Path/File access error";
-  switch (systemError) {
-    case ENOENT:
-    case ENOTDIR:
-      number = 76;
-      description = u"Path not found";
-      break;
-    case EACCES:
-    case EPERM:
-    case EROFS:
-      number = 70;
-      description = u"Permission denied";
-      break;
-    case ENOSPC:
-    case EDQUOT:
-      number = 61;
-      description = u"Disk full";
-      break;
-    case EIO:
-      number = 57;
-      description = u"Device I/O error";
-      break;
-    default:
-      break;
-  }
-  throw runtime::Error(number, std::u16string(runtime::kLibrarySource),
-                       std::u16string(description));
-}
-
 int openRetrying(int folder, const char* name, int flags, mode_t mode) {
   for (;;) {
     const int fd = ::openat(folder, name, flags, mode);
@@ -57,32 +28,25 @@ int openRetrying(int folder, const char* name, int flags, mode_t mode) {
   }
 }
 
-// Nobody may write the file, or we may not: replacing it would overwrite what its owner made
-// read-only. The mode bits are asked first because the superuser passes every access check.
-// Asked once the temporary is made, whose owner is who we are to the file system: an owner
-// with the write bit needs no asking (what the system could still refuse, a read-only file
-// system or an immutable file, it refuses at the rename as well).
-int refusalToReplace(int folder, const std::string& name, const struct stat& old,
-                     const struct stat& ours) {
-  if ((old.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) return EACCES;
-  if (old.st_uid == ours.st_uid && (old.st_mode & S_IWUSR) != 0) return 0;
-  if (::faccessat(folder, name.c_str(), W_OK, AT_EACCESS) != 0) return errno;
-  return 0;
-}
-
-// The old file's owner and group where the system lets us give them (only the superuser may
-// give a file away; a member of the group may set the group), then its permission bits: each
-// only where the temporary (`ours`) differs, as it seldom does.
-int takeOverAttributes(int fd, const struct stat& old, const struct stat& ours) {
-  if (old.st_uid != ours.st_uid || old.st_gid != ours.st_gid) {
-    if (::fchown(fd, old.st_uid, old.st_gid) != 0 &&
-        ::fchown(fd, static_cast<uid_t>(-1), old.st_gid) != 0) {
-      // Not ours to give: the file stays ours, as when any other program replaces it.
+// Makes a temporary under a fresh name in `folder` with `make(name)` (an exclusive open, a
+// link), which returns 0 or the errno; listed for the clean-up on a signal from before it
+// exists. Returns 0 with its name and slot, or the errno.
+template <typename Make>
+int makeTemporary(int folder, std::string& name, int& slot, Make make) {
+  for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
+    std::string candidate = temporaryFileName();
+    const CleanupSignalsBlocked blocked;  // made and listed as one step
+    const int reserved = reserveTemporary(folder, candidate.c_str());
+    const int error = make(candidate.c_str());
+    settleTemporary(reserved, error == 0);
+    if (error == 0) {
+      name = std::move(candidate);
+      slot = reserved;
+      return 0;
     }
-  } else if ((ours.st_mode & 07777) == (old.st_mode & 0777)) {
-    return 0;
+    if (error != EEXIST) return error;
   }
-  return ::fchmod(fd, old.st_mode & 0777) == 0 ? 0 : errno;
+  return EEXIST;
 }
 
 }  // namespace
@@ -97,44 +61,45 @@ void OutputFile::open(const std::string& path) {
   openTarget(target);
 }
 
-void OutputFile::openTarget(const OutputTarget& target) {
+void OutputFile::openTarget(OutputTarget& target) {
   if (fd_ >= 0) runtime::raise(runtime::RuntimeError::InvalidProcedureCall);
   systemError_ = 0;
+  folder_ = std::exchange(target.folder, -1);
+  target_ = std::move(target.name);
 
   if (target.kind == TargetKind::InPlace || target.kind == TargetKind::OpenFile) {
     // Appending to an open regular file keeps what the shell put there (`>>`) and fills a new
-    // one from its start (`>`).
+    // one from its start (`>`). An open file is reached through its link in the process file
+    // system; anything else must still be what was found, not a link put there since.
     const bool append = target.kind == TargetKind::OpenFile && S_ISREG(target.status.st_mode);
-    fd_ = openRetrying(AT_FDCWD, target.path.c_str(),
-                       O_WRONLY | O_NOCTTY | O_CLOEXEC | (append ? O_APPEND : 0), 0);
+    const int flags = O_WRONLY | O_NOCTTY | O_CLOEXEC | (append ? O_APPEND : 0) |
+                      (target.kind == TargetKind::InPlace ? O_NOFOLLOW : 0);
+    fd_ = openRetrying(folder_, target_.c_str(), flags, 0);
     if (fd_ < 0) fail(errno);
+    struct stat found {};
+    if (target.kind == TargetKind::InPlace &&
+        (::fstat(fd_, &found) != 0 || S_ISREG(found.st_mode))) {
+      fail(EEXIST);  // a regular file came meanwhile: it is not to be written over in place
+    }
+    ::close(folder_);
+    folder_ = -1;
+    target_.clear();
     return;
   }
 
-  PathParts parts = splitPath(target.path);
-  if (parts.name.empty()) fail(target.path.empty() ? ENOENT : EISDIR);
 #ifdef O_TMPFILE
   // A new file is written as a file with no name yet, which the system removes by itself if
   // we die, and is given its name when complete: one entry made in the folder instead of a
   // temporary made, renamed and removed. A file system without such files, and any failure
   // here, takes the named temporary below, which reports the failure as it should.
   if (target.kind == TargetKind::NewFile) {
-    fd_ = openRetrying(AT_FDCWD, parts.folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+    fd_ = openRetrying(folder_, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
     if (fd_ >= 0) {
       unnamed_ = true;
-      target_ = target.path;
       return;
     }
   }
 #endif
-#ifdef O_PATH
-  constexpr int kFolderFlags = O_PATH | O_DIRECTORY | O_CLOEXEC;
-#else
-  constexpr int kFolderFlags = O_RDONLY | O_DIRECTORY | O_CLOEXEC;
-#endif
-  folder_ = openRetrying(AT_FDCWD, parts.folder.c_str(), kFolderFlags, 0);
-  if (folder_ < 0) fail(errno);
-  target_ = std::move(parts.name);
   const bool replacing = target.kind == TargetKind::RegularFile;
   if (replacing && (target.status.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) fail(EACCES);
 
@@ -143,27 +108,22 @@ void OutputFile::openTarget(const OutputTarget& target) {
   // umask.
   const mode_t creationMode =
       replacing ? (target.status.st_mode & 0777 & ~mode_t{S_IWGRP | S_IWOTH}) : 0666;
-  for (int attempt = 0; fd_ < 0; ++attempt) {
-    if (attempt == kNameAttempts) fail(EEXIST);
-    std::string name = temporaryFileName();
-    const CleanupSignalsBlocked blocked;  // created and listed as one step
-    fd_ = openRetrying(folder_, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY,
+  const int error = makeTemporary(folder_, temporary_, cleanupSlot_, [&](const char* name) {
+    fd_ = openRetrying(folder_, name, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY,
                        creationMode);
-    if (fd_ >= 0) {
-      temporary_ = std::move(name);
-      cleanupSlot_ = listTemporary(folder_, temporary_);
-    } else if (errno != EEXIST) {
-      fail(errno);
-    }
-  }
+    return fd_ >= 0 ? 0 : errno;
+  });
+  if (error != 0) fail(error);
   if (replacing) {
-    struct stat ours {};
-    if (::fstat(fd_, &ours) != 0) fail(errno);
-    if (const int refusal = refusalToReplace(folder_, target_, target.status, ours)) {
-      fail(refusal);
-    }
-    if (const int error = takeOverAttributes(fd_, target.status, ours)) fail(error);
+    if (const int refusal = takeOver(target.status)) fail(refusal);
   }
+}
+
+int OutputFile::takeOver(const struct stat& old) {
+  struct stat ours {};
+  if (::fstat(fd_, &ours) != 0) return errno;
+  if (const int refusal = refusalToReplace(folder_, target_, old, ours)) return refusal;
+  return takeOverAttributes(fd_, folder_, target_, old, ours);
 }
 
 void OutputFile::write(std::span<const std::uint8_t> bytes) {
@@ -202,15 +162,12 @@ void OutputFile::commit() {
 }
 
 namespace {
-int nameUnnamed(int fd, const std::string& path);
+int nameUnnamed(int fd, int folder, const char* name);
 }  // namespace
 
 void OutputFile::commitUnnamed() {
-  int error = nameUnnamed(fd_, target_);
-  if (error == EEXIST) {
-    // A file of that name came meanwhile: the complete one replaces it, as a temporary would.
-    error = linkUnderTemporaryName("/proc/self/fd/" + std::to_string(fd_)) ? 0 : errno;
-  }
+  int error = nameUnnamed(fd_, folder_, target_.c_str());
+  if (error == EEXIST) error = replaceWithUnnamed();
   if (error != 0) fail(error);
   // A failed close may be the first news of a failed write: the name goes again.
   const int closed = ::close(fd_);
@@ -218,30 +175,36 @@ void OutputFile::commitUnnamed() {
   unnamed_ = false;
   if (closed != 0) {
     const int closeError = errno;
-    ::unlink(target_.c_str());
+    ::unlinkat(folder_, target_.c_str(), 0);
     fail(closeError);
   }
   target_.clear();
+  ::close(folder_);
+  folder_ = -1;
 }
 
-bool OutputFile::linkUnderTemporaryName(const std::string& self) {
-  const PathParts parts = splitPath(target_);
-  for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
-    const std::string temporary = parts.folder + "/" + temporaryFileName();
-    if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, temporary.c_str(), AT_SYMLINK_FOLLOW) != 0) {
-      if (errno == EEXIST) continue;
-      return false;
-    }
-    if (::rename(temporary.c_str(), target_.c_str()) != 0) {
-      const int error = errno;
-      ::unlink(temporary.c_str());
-      errno = error;
-      return false;
-    }
-    return true;
+int OutputFile::replaceWithUnnamed() {
+  // A file of that name came meanwhile: the complete one replaces it as it would replace an old
+  // file, with the same refusals, under a temporary name renamed onto it.
+  struct stat old {};
+  if (::fstatat(folder_, target_.c_str(), &old, AT_SYMLINK_NOFOLLOW) != 0) return errno;
+  if (!S_ISREG(old.st_mode)) return EEXIST;  // a link or a device: not ours to replace now
+  if (const int refusal = takeOver(old)) return refusal;
+  const std::string self = "/proc/self/fd/" + std::to_string(fd_);
+  std::string temporary;
+  int slot = -1;
+  const int error = makeTemporary(folder_, temporary, slot, [&](const char* name) {
+    return ::linkat(AT_FDCWD, self.c_str(), folder_, name, AT_SYMLINK_FOLLOW) == 0 ? 0 : errno;
+  });
+  if (error != 0) return error;
+  int renamed = 0;
+  if (::renameat(folder_, temporary.c_str(), folder_, target_.c_str()) != 0) {
+    renamed = errno;
+    const CleanupSignalsBlocked blocked;
+    ::unlinkat(folder_, temporary.c_str(), 0);
   }
-  errno = EEXIST;
-  return false;
+  unlistTemporary(slot);
+  return renamed;
 }
 
 void OutputFile::fail(int systemError) {
@@ -271,16 +234,16 @@ namespace {
 // Whether naming a file by its descriptor alone works here (it needs a privilege): learnt once.
 std::atomic<bool> namingByDescriptor{true};
 
-// Gives the unnamed file open as `fd` the name `path`; the errno of the failure otherwise.
-int nameUnnamed(int fd, const std::string& path) {
+// Gives the unnamed file open as `fd` the name `name` in `folder`; the errno of the failure
+// otherwise.
+int nameUnnamed(int fd, int folder, const char* name) {
   if (namingByDescriptor.load(std::memory_order_relaxed)) {
-    if (::linkat(fd, "", AT_FDCWD, path.c_str(), AT_EMPTY_PATH) == 0) return 0;
+    if (::linkat(fd, "", folder, name, AT_EMPTY_PATH) == 0) return 0;
     if (errno != ENOENT && errno != EPERM) return errno;
     namingByDescriptor.store(false, std::memory_order_relaxed);
   }
   const std::string self = "/proc/self/fd/" + std::to_string(fd);
-  return ::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW) == 0 ? 0
-                                                                                          : errno;
+  return ::linkat(AT_FDCWD, self.c_str(), folder, name, AT_SYMLINK_FOLLOW) == 0 ? 0 : errno;
 }
 
 // A file where there is none yet, in four calls: a file with no name in the folder, the bytes,
@@ -301,7 +264,7 @@ bool writeUnnamed(const std::string& path, std::span<const std::uint8_t> bytes) 
     if (n <= 0) break;
     done += static_cast<std::size_t>(n);
   }
-  if (done < bytes.size() || nameUnnamed(fd, path) != 0) {
+  if (done < bytes.size() || nameUnnamed(fd, AT_FDCWD, path.c_str()) != 0) {
     ::close(fd);
     return false;
   }
@@ -327,7 +290,15 @@ void saveFile(const std::string& path, std::span<const std::uint8_t> bytes) {
   if (!found && errno == ENOENT && writeUnnamed(path, bytes)) return;
   OutputFile file;
   if (found && S_ISREG(status.st_mode)) {
-    file.openTarget({TargetKind::RegularFile, path, status});  // looked at already
+    // Looked at already: only its folder is opened.
+    OutputTarget target;
+    PathParts parts = splitPath(path);
+    target.folder = openFolder(AT_FDCWD, parts.folder);
+    if (target.folder < 0) file.fail(errno);
+    target.kind = TargetKind::RegularFile;
+    target.name = std::move(parts.name);
+    target.status = status;
+    file.openTarget(target);
   } else {
     file.open(path);
   }

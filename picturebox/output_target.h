@@ -1,5 +1,6 @@
-// Where a careful write of a path lands: the file at the end of the path's symbolic links, and
-// whether it is replaced or written as it is.
+// Where a careful write of a path lands: the file at the end of the path's symbolic links, as
+// the folder that holds it (open) and its name there, and whether it is replaced or written as
+// it is.
 #pragma once
 
 #include <sys/stat.h>
@@ -16,12 +17,25 @@ enum class TargetKind {
 };
 
 struct OutputTarget {
+  OutputTarget() = default;
+  ~OutputTarget();
+  OutputTarget(const OutputTarget&) = delete;
+  OutputTarget& operator=(const OutputTarget&) = delete;
+
   TargetKind kind = TargetKind::NewFile;
-  std::string path;       // the file to write, after the links
+  int folder = -1;        // the folder that holds the file to write, open for *at calls; owned
+  std::string name;       // the file's name in that folder
   struct stat status {};  // what is there, for every kind but NewFile
 };
 
-// Follows the links of `path` to the file to write. Returns 0, or the system's error number.
+// Opens the folder `path` for *at calls, following its links as the system follows those of
+// the folders in a path: a descriptor, or -1 with errno set.
+int openFolder(int at, const std::string& path);
+
+// Follows the links of `path` to the file to write, each only where the system itself would
+// follow it: a link that the kernel's link protection forbids to follow (another user's, in a
+// folder anyone may add to but only an entry's owner may take from, such as /tmp) gives
+// EACCES, whatever it leads to. Returns 0, or the system's error number.
 int resolveOutputTarget(const std::string& path, OutputTarget& target);
 
 // A path's folder and last name: "a/b/c" gives "a/b" and "c", "c" gives "." and "c", "/c" gives

@@ -1,6 +1,6 @@
 // The process-wide list of temporary files being written, which a signal handler can empty
 // before the process dies: a fixed table of slots that the handler reads without locks or
-// allocation.
+// allocation, whatever thread it runs on.
 #pragma once
 
 #include <signal.h>
@@ -13,8 +13,9 @@ namespace halvorin::picturebox {
 std::string temporaryFileName();
 
 // Blocks the signals that clean up temporaries for its lifetime, on the calling thread, so that
-// creating a temporary and listing it happen as one step. Until a host installed the clean-up
-// (installTemporaryFileCleanup) no signal removes temporaries, and nothing is blocked.
+// a clean-up never runs on a thread while it makes or removes a temporary. Until a host
+// installed the clean-up (installTemporaryFileCleanup) no signal removes temporaries, and
+// nothing is blocked.
 class CleanupSignalsBlocked {
  public:
   CleanupSignalsBlocked() noexcept;
@@ -27,9 +28,16 @@ class CleanupSignalsBlocked {
   sigset_t saved_;
 };
 
-// Lists the temporary `name` in the folder open as `folder`; returns its slot, or -1 when every
-// slot is taken (the file is then written all the same, only not removed by a signal).
-int listTemporary(int folder, const std::string& name) noexcept;
+// Lists the temporary `name` in the folder open as `folder` before it is made, with the
+// clean-up signals blocked on this thread (CleanupSignalsBlocked): a clean-up running on
+// another thread meanwhile waits until settleTemporary says whether it was made, and removes it
+// if it was. Returns the slot, or -1 when every slot is taken (the file is then written all
+// the same, only not removed by a signal). Once a clean-up has begun no more temporaries are
+// made: the call waits for the end of the process.
+int reserveTemporary(int folder, const char* name) noexcept;
+
+// After the attempt to make a reserved temporary: listed if `made`, its slot freed otherwise.
+void settleTemporary(int slot, bool made) noexcept;
 
 // Takes a slot off the list (nothing for -1).
 void unlistTemporary(int slot) noexcept;

@@ -61,16 +61,43 @@ TEST_F(NewFile, ItGetsItsNameWhenComplete) {
   EXPECT_EQ(contents(dir_ / "other.png"), "saved");
 }
 
-// A file of that name that came while ours was written is replaced by ours, complete, as a
-// temporary renamed onto it would replace it.
-TEST_F(NewFile, AFileThatCameMeanwhileIsReplaced) {
-  OutputFile file;
-  file.open(dir_ / "label.png");
-  file.write(std::string_view("ours"));
-  std::ofstream(dir_ / "label.png") << "theirs";
-  file.commit();
-  EXPECT_EQ(contents(dir_ / "label.png"), "ours");
-  EXPECT_EQ(names(), std::vector<std::string>{"label.png"});
+// A file of that name that came while ours was written is replaced by ours, complete, as an
+// old file is replaced: it keeps its mode, and one that nobody may write is refused.
+TEST_F(NewFile, AFileThatCameMeanwhileIsReplacedAsAnOldFileIs) {
+  struct Case {
+    const char* what;
+    mode_t mode;
+    int error;
+  };
+  const Case cases[] = {
+      {"a private file stays private", 0600, 0},
+      {"a group-writable file stays so", 0664, 0},
+      {"a read-only file is refused", 0444, 70},
+  };
+  const mode_t savedMask = ::umask(022);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(dir_);
+    fs::create_directory(dir_);
+    OutputFile file;
+    file.open(dir_ / "label.png");
+    file.write(std::string_view("ours"));
+    std::ofstream(dir_ / "label.png") << "theirs";
+    ::chmod((dir_ / "label.png").c_str(), c.mode);
+    std::int32_t number = 0;
+    try {
+      file.commit();
+    } catch (const runtime::Error& e) {
+      number = e.number();
+    }
+    EXPECT_EQ(number, c.error);
+    EXPECT_EQ(contents(dir_ / "label.png"), c.error == 0 ? "ours" : "theirs");
+    struct stat status {};
+    ASSERT_EQ(::stat((dir_ / "label.png").c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 07777, c.mode);
+    EXPECT_EQ(names(), std::vector<std::string>{"label.png"});
+  }
+  ::umask(savedMask);
 }
 
 // Written without a look first, as a batch writes its files; what is there after all (an old

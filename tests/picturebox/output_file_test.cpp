@@ -4,16 +4,20 @@
 #include "halvorin/picturebox/output_file.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "halvorin/runtime/error.h"
@@ -241,6 +245,71 @@ TEST_F(OutputFileTest, ASignalRemovesTheTemporariesItInterrupts) {
     EXPECT_EQ(entries(), std::vector<std::string>{"old.png"});
     EXPECT_EQ(contents(at("old.png")), "old");
   }
+}
+
+// Whatever thread the signal lands on, and however many threads are making temporaries at the
+// time, none is left: many threads replace their files over and over until the process is
+// killed, now on the thread that sends the signal, now on one of the writers.
+TEST_F(OutputFileTest, ASignalOnAnyThreadLeavesNoTemporary) {
+  constexpr int kThreads = 16;
+  for (int t = 0; t < kThreads; ++t) put("label" + std::to_string(t) + ".png", "old");
+  for (int round = 0; round < 8; ++round) {
+    SCOPED_TRACE(round);
+    const bool landsOnAWriter = round % 2 == 1;
+    EXPECT_EXIT(
+        {
+          installTemporaryFileCleanup();
+          std::atomic<int> written{0};
+          for (int t = 0; t < kThreads; ++t) {
+            std::thread([this, t, &written] {
+              const std::string path = at("label" + std::to_string(t) + ".png");
+              for (;;) {
+                try {
+                  saveFile(path, std::string_view("new"));
+                } catch (const runtime::Error&) {
+                  // a temporary removed under us by the clean-up: the process is ending
+                }
+                written.fetch_add(1);
+              }
+            }).detach();
+          }
+          while (written.load() < kThreads * 20) std::this_thread::yield();
+          if (landsOnAWriter) {
+            sigset_t all;
+            sigfillset(&all);
+            pthread_sigmask(SIG_BLOCK, &all, nullptr);
+          }
+          ::kill(::getpid(), SIGTERM);
+          for (;;) ::pause();
+        },
+        ::testing::KilledBySignal(SIGTERM), "");
+    for (const std::string& name : entries()) EXPECT_FALSE(isTemporaryName(name)) << name;
+  }
+}
+
+// A child made by fork() while a file is being written has the parent's list of temporaries
+// too: a signal that ends the child leaves the parent's temporary alone.
+TEST_F(OutputFileTest, AChildsSignalLeavesItsParentsTemporaries) {
+  put("old.png", "old");
+  EXPECT_EXIT(
+      {
+        installTemporaryFileCleanup();
+        OutputFile file;
+        file.open(at("old.png"));
+        file.write(std::string_view("new"));
+        const pid_t child = ::fork();
+        if (child == 0) {
+          std::raise(SIGTERM);
+          std::_Exit(3);
+        }
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        if (!WIFSIGNALED(status)) std::_Exit(2);
+        file.commit();
+        std::exit(contents(at("old.png")) == "new" ? 0 : 1);
+      },
+      ::testing::ExitedWithCode(0), "");
+  EXPECT_EQ(entries(), std::vector<std::string>{"old.png"});
 }
 
 TEST_F(OutputFileTest, TheCleanupLeavesAnIgnoredSignalIgnored) {
