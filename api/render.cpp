@@ -14,6 +14,7 @@
 #include "halvorin/picturebox/framing.h"
 #include "halvorin/picturebox/picture_box.h"
 #include "halvorin/runtime/text.h"
+#include "picturebox/pixel_budget.h"
 
 namespace halvorin::api {
 namespace {
@@ -255,6 +256,8 @@ Image renderText(Symbology symbology, std::u16string text, const Options& option
 }  // namespace
 
 Image render(Symbology symbology, std::u16string text, const Options& options, const Hooks& hooks) {
+  // Its pixels come from the process's budget, shared with the draws on other threads.
+  const picturebox::PixelBudgetScope budget;
   try {
     return renderText(symbology, std::move(text), options, hooks);
   } catch (const std::bad_alloc&) {

@@ -7,6 +7,10 @@
 #include <filesystem>
 #include <mutex>
 #include <new>
+
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -22,6 +26,7 @@
 #include "halvorin/picturebox/output_file.h"
 #include "halvorin/runtime/error.h"
 #include "halvorin/runtime/text.h"
+#include "picturebox/pixel_budget.h"
 
 namespace halvorin::cli {
 namespace {
@@ -75,10 +80,13 @@ std::string errorLine(std::int32_t number, const std::string& source,
   return "error " + std::to_string(number) + " (" + source + "): " + description;
 }
 
-LineOutcome drawLine(const BatchLine& line, Symbology symbology, const halvorin::Options& options,
-                     Format format, const std::string& path) {
+LineOutcome drawLineInBudget(const BatchLine& line, Symbology symbology,
+                             const halvorin::Options& options, Format format,
+                             const std::string& path) {
   LineOutcome outcome;
   outcome.number = line.number;
+  // The symbol's pixels stay in the process's budget until it is written and dropped.
+  const picturebox::PixelBudgetScope budget;
   try {
     if (line.text.tooLong) api::refuseLongText(symbology, line.text.length, options);
     const Image image = drawSymbol(
@@ -106,6 +114,24 @@ LineOutcome drawLine(const BatchLine& line, Symbology symbology, const halvorin:
     outcome.failed = true;
     outcome.error = e.what();
   }
+  return outcome;
+}
+
+// After a line that took much memory: the allocator keeps what a thread freed for that thread,
+// and with every core drawing the process would hold each one's largest symbol for good.
+constexpr std::size_t kGiveBackAfter = std::size_t{64} << 20;
+
+void giveBackMemory() {
+#ifdef __GLIBC__
+  ::malloc_trim(0);
+#endif
+}
+
+LineOutcome drawLine(const BatchLine& line, Symbology symbology, const halvorin::Options& options,
+                     Format format, const std::string& path) {
+  const std::size_t takenBefore = picturebox::pixelMemoryTakenHere();
+  LineOutcome outcome = drawLineInBudget(line, symbology, options, format, path);
+  if (picturebox::pixelMemoryTakenHere() - takenBefore > kGiveBackAfter) giveBackMemory();
   return outcome;
 }
 
