@@ -106,7 +106,11 @@ Image draw(Symbology symbology, std::string_view text, const Options& options) {
   if (text.size() > api::kLongestText) {
     api::TextCounter counter;
     counter.add(text);
-    const api::TextLength length = counter.length();
+    api::TextLength length = counter.length();
+    // (Code 39 drops its asterisks before it counts.)
+    if (symbology == Symbology::Code39) {
+      length.units -= static_cast<std::size_t>(std::count(text.begin(), text.end(), '*'));
+    }
     if (api::isTooLong(length)) api::refuseLongText(symbology, length, options);
   }
   return api::render(symbology, runtime::fromUtf8(text), options);
