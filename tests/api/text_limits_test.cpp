@@ -23,8 +23,8 @@ TextLength lengthOfConverted(const std::string& bytes) {
 TEST(TextCounter, CountsAsTheConversionDoesWhereverThePiecesEnd) {
   // Bytes from the corners of UTF-8: leads, continuations, four-byte sequences, bytes that are
   // never UTF-8, and plain ASCII.
-  const std::string alphabet(
-      "a\r\x7f\xc3\xa9\xe2\x82\xac\xf0\x9f\x98\x80\x80\xbf\xc0\xed\xa0\xf8\xff", 21);
+  const char kBytes[] = "a\r\x7f\xc3\xa9\xe2\x82\xac\xf0\x9f\x98\x80\x80\xbf\xc0\xed\xa0\xf8\xff";
+  const std::string alphabet(kBytes, sizeof kBytes - 1);
   std::mt19937 random(17);
   for (int round = 0; round < 2000; ++round) {
     std::string text;
