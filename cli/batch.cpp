@@ -202,8 +202,8 @@ int runBatch(const Options& options, std::ostream& err) {
   const std::size_t workers = std::max<std::size_t>(1, std::min(jobs, total));
 
   std::mutex inputLock;
-  std::size_t taken = 0;  // lines taken so far, under inputLock
-  std::exception_ptr inputFailed;
+  std::size_t taken = 0;           // lines taken so far, under inputLock
+  std::exception_ptr inputFailed;  // or the report's failure; under inputLock
   std::atomic<std::size_t> done{0};
   std::mutex outLock;
   const auto start = std::chrono::steady_clock::now();
@@ -226,9 +226,20 @@ int runBatch(const Options& options, std::ostream& err) {
           }
           sequence = taken++;
         }
-        report.waitForTurn(sequence);
-        const std::string path = (folder / (paddedNumber(line.number, width) + extension)).string();
-        report.add(sequence, drawLine(line, symbology, drawing, options.format, path));
+        try {
+          report.waitForTurn(sequence);
+          const std::string path =
+              (folder / (paddedNumber(line.number, width) + extension)).string();
+          report.add(sequence, drawLine(line, symbology, drawing, options.format, path));
+        } catch (...) {
+          // (Only the report itself can fail here, finding no memory: the run stops.)
+          {
+            const std::lock_guard lock(inputLock);
+            if (!inputFailed) inputFailed = std::current_exception();
+          }
+          report.stop();
+          return;
+        }
         done.fetch_add(1, std::memory_order_relaxed);
       }
     };

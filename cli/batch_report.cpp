@@ -19,7 +19,15 @@ BatchReport::BatchReport(std::ostream& err, std::mutex& outLock, ProgressBar& pr
 
 void BatchReport::waitForTurn(std::size_t sequence) {
   std::unique_lock lock(lock_);
-  turn_.wait(lock, [&] { return sequence < next_ + kLinesAhead; });
+  turn_.wait(lock, [&] { return stopped_ || sequence < next_ + kLinesAhead; });
+}
+
+void BatchReport::stop() {
+  {
+    const std::lock_guard lock(lock_);
+    stopped_ = true;
+  }
+  turn_.notify_all();
 }
 
 void BatchReport::add(std::size_t sequence, LineOutcome outcome) {

@@ -40,6 +40,8 @@ class BatchReport {
   void waitForTurn(std::size_t sequence);
   // The outcome of the line taken `sequence`-th; reports it and any after it that are in.
   void add(std::size_t sequence, LineOutcome outcome);
+  // Ends the waits for a turn: the run stops without the lines still to be reported.
+  void stop();
   // After the last line: what was not shown, and the failures by error.
   void finish();
 
@@ -63,6 +65,7 @@ class BatchReport {
   std::condition_variable turn_;
   std::map<std::size_t, LineOutcome> waiting_;  // by sequence
   std::size_t next_ = 0;                        // the sequence to report next
+  bool stopped_ = false;
   std::size_t failed_ = 0;
   std::size_t warned_ = 0;
   std::size_t failuresShown_ = 0;

@@ -204,4 +204,15 @@ TEST_F(CommandLine, BatchRefusesAFolderWithAnEarlierRunUnlessToldToOverwrite) {
   EXPECT_EQ(decoded(dir_ / "out/2.png", halvorin::testing::Format::Code128), "TWO");
 }
 
+TEST_F(CommandLine, BatchReadsAPipeAsItReadsAFile) {
+  std::ofstream(dir_ / "t.txt", std::ios::binary) << "ONE\n\nTWO\r\n";
+  const std::string command =
+      "cd '" + dir_.string() + "' && cat t.txt | '" HALVORIN_CLI "' batch -o piped - 2>err";
+  const int raw = std::system(command.c_str());
+  ASSERT_EQ(WEXITSTATUS(raw), 0) << readFile(dir_ / "err");
+  EXPECT_EQ(namesIn(dir_ / "piped"), (std::vector<std::string>{"1.png", "3.png"}));
+  EXPECT_EQ(decoded(dir_ / "piped/3.png", halvorin::testing::Format::Code128), "TWO");
+  EXPECT_NE(readFile(dir_ / "err").find("; 1 empty line skipped\n"), std::string::npos);
+}
+
 }  // namespace
