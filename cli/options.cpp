@@ -1,5 +1,8 @@
 #include "cli/options.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <CLI/CLI.hpp>
 #include <algorithm>
 #include <array>
@@ -447,6 +450,17 @@ bool sameFile(const std::string& a, const std::string& b) {
   return first == second;
 }
 
+// Whether a name is the file standard output already goes to (/dev/stdout, or the file or
+// terminal by its name): written both ways, one output would replace or run into the other. A
+// character device that is not a terminal (/dev/null) loses nothing either way.
+bool isStandardOutput(const std::string& path) {
+  struct stat named {};
+  struct stat output {};
+  if (::stat(path.c_str(), &named) != 0 || ::fstat(STDOUT_FILENO, &output) != 0) return false;
+  if (named.st_dev != output.st_dev || named.st_ino != output.st_ino) return false;
+  return !S_ISCHR(named.st_mode) || ::isatty(STDOUT_FILENO) == 1;
+}
+
 void checkSymbolValues(const CommandInfo& info, CLI::App& sub, const RawValues& raw,
                        const std::vector<std::string>& args, Options& options) {
   const std::string name = info.name;
@@ -493,6 +507,11 @@ void checkSymbolValues(const CommandInfo& info, CLI::App& sub, const RawValues& 
         "that begins with a dash)"};
   }
   if (options.tracePath == "-" && options.output == "-") {
+    throw UsageError{"the trace and the picture cannot both go to standard output"};
+  }
+  if ((options.tracePath == "-" && options.output != "-" && isStandardOutput(options.output)) ||
+      (options.tracePath && options.tracePath != "-" && options.output == "-" &&
+       isStandardOutput(*options.tracePath))) {
     throw UsageError{"the trace and the picture cannot both go to standard output"};
   }
   if (options.tracePath && options.tracePath != "-" && options.output != "-" &&

@@ -130,12 +130,16 @@ TEST_F(CommandLine, RefusesTheTraceAndThePictureInOneFile) {
       {"--trace sub/../new.png -o new.png", "new.png"},
       {"--trace linked.png -o old.png", "old.png"},
       {"--trace named.png -o old.png", "old.png"},
+      // Standard output is the file named "stdout" here.
+      {"--trace - -o stdout", "standard output"},
+      {"--trace ./stdout -o -", "standard output"},
   };
   for (const Case& c : cases) {
     const CliResult r = run("code128 " + c.args + " ABC");
     EXPECT_EQ(r.status, 2) << c.args;
-    EXPECT_EQ(r.err, "halvorin: the trace and the picture cannot both go to '" + c.file +
-                         "'\nTry 'halvorin code128 --help'.\n")
+    const std::string where = c.file == "standard output" ? c.file : "'" + c.file + "'";
+    EXPECT_EQ(r.err, "halvorin: the trace and the picture cannot both go to " + where +
+                         "\nTry 'halvorin code128 --help'.\n")
         << c.args;
   }
   EXPECT_FALSE(fs::exists(dir_ / "new.png"));
