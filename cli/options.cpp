@@ -106,11 +106,12 @@ dropped) and written to DIR as its line number, padded to one width so that the 
 line 7 of 10000 is DIR/00007.png. A line that fails is reported with its number and the
 library's error, and the others are drawn all the same; each warning is shown once. A progress
 bar shows on a terminal, and a summary ends the run (symbols, seconds, symbols per second).
-Failures are reported in line order, the first 30 in full and the rest counted, followed by how
-many lines failed with each error. A folder that already holds symbols (files named by a
+Failures are reported in line order: the first 30 different ones in full (one with the error
+and hint of a failure shown is only counted), then how many more, and how many lines failed
+with each error and on which line first. A folder that already holds symbols (files named by a
 number, .png or .svg) is refused, so that two runs never mix; --overwrite removes those files,
 and nothing else, before drawing. FILE is read as it is drawn, standard input by way of an
-unnamed temporary file, and a line longer than any symbol holds is refused unread.
+unnamed temporary file; a line longer than any symbol holds is refused without being kept.
 The exit status is 1 when a line failed, 2 for a mistake in the command line.)";
 
 const char* const kSynopsis = R"(Usage:
