@@ -4,7 +4,12 @@
 #include <condition_variable>
 #include <mutex>
 
+#include "halvorin/picturebox/picture_box.h"
+
 namespace halvorin::picturebox {
+// One draw's raster at its largest.
+static_assert(kPixelBudgetBytes == static_cast<std::size_t>(kMaxPixels) * 4);
+
 namespace {
 
 std::atomic<std::size_t> inUse{0};
