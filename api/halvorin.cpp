@@ -58,11 +58,19 @@ double Image::dpi() const noexcept { return parts_->dpi * parts_->scale; }
 int Image::scale() const noexcept { return parts_->scale; }
 
 std::vector<std::uint8_t> Image::png() const {
-  return picturebox::encodePng(*parts_->picture, dpi(), dpi());
+  try {
+    return picturebox::encodePng(*parts_->picture, dpi(), dpi());
+  } catch (const std::bad_alloc&) {
+    throw api::outOfMemory();
+  }
 }
 
 std::string Image::svg() const {
-  return picturebox::encodeSvg(*parts_->pictureWithVectors(), parts_->dpi);
+  try {
+    return picturebox::encodeSvg(*parts_->pictureWithVectors(), parts_->dpi);
+  } catch (const std::bad_alloc&) {
+    throw api::outOfMemory();
+  }
 }
 
 void Image::save(const std::string& path) const {
@@ -84,6 +92,8 @@ void Image::save(const std::string& path) const {
   } catch (const runtime::Error& e) {
     throw Error(e.number(), runtime::toUtf8(e.source()), runtime::toUtf8(e.description()),
                 "could not write '" + path + "'");
+  } catch (const std::bad_alloc&) {
+    throw api::outOfMemory();
   }
 }
 
@@ -91,10 +101,25 @@ const std::vector<Warning>& Image::warnings() const noexcept { return parts_->wa
 const picturebox::Picture& Image::picture() const noexcept { return *parts_->picture; }
 
 Image draw(Symbology symbology, std::string_view text, const Options& options) {
+  // A text of no more bytes than the library takes code units is short enough; a longer one is
+  // counted before it is converted.
+  if (text.size() > api::kLongestText) {
+    api::TextCounter counter;
+    counter.add(text);
+    api::TextLength length = counter.length();
+    // (Code 39 drops its asterisks before it counts.)
+    if (symbology == Symbology::Code39) {
+      length.units -= static_cast<std::size_t>(std::count(text.begin(), text.end(), '*'));
+    }
+    if (api::isTooLong(length)) api::refuseLongText(symbology, length, options);
+  }
   return api::render(symbology, runtime::fromUtf8(text), options);
 }
 
 Image drawPdf417(std::span<const std::uint8_t> bytes, const Options& options) {
+  if (bytes.size() > api::kLongestText) {
+    api::refuseLongText(Symbology::PDF417, {bytes.size(), bytes.size()}, options);
+  }
   std::u16string text;
   text.reserve(bytes.size());
   for (std::uint8_t b : bytes) text += runtime::fromAnsiCode(b);

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "api/text_limits.h"
 #include "halvorin/picturebox/picture_box.h"
 #include "halvorin/runtime/codepage.h"
 #include "halvorin/runtime/text.h"
@@ -157,7 +158,9 @@ Error explain(const runtime::Error& error, const CallContext& context) {
     const std::size_t digits = symbology == Symbology::EAN13 ? 12 : 7;
     detail = std::string(nameOf(symbology)) + " takes its " + std::to_string(digits) +
              " data digits (the check digit is computed); the text has " +
-             std::to_string(charactersOf(context.text).size()) + " characters";
+             std::to_string(context.characters ? *context.characters
+                                               : lengthOf(context.text).characters) +
+             " characters";
   } else if (number == runtime::kObjectError && description == "No Data Found in Bar Text") {
     detail = "PDF417 needs a text of at least one character";
   } else if ((number == runtime::kObjectError && symbology == Symbology::PDF417) ||

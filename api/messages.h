@@ -45,6 +45,9 @@ struct CallContext {
   bool caption;
   int scale;
   double dpi;
+  // The text's length in characters, where `text` is not all of it (a host stopped keeping a
+  // text too long for the library).
+  std::optional<std::size_t> characters;
 };
 Error explain(const runtime::Error& error, const CallContext& context);
 

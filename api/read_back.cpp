@@ -1,5 +1,6 @@
 #include "api/read_back.h"
 
+#include <algorithm>
 #include <stdexcept>
 #include <vector>
 
@@ -8,8 +9,11 @@
 #include <ZXing/ReadBarcode.h>
 #endif
 
+#include "halvorin/picturebox/picture.h"
 #include "halvorin/runtime/codepage.h"
 #include "halvorin/runtime/text.h"
+#include "picturebox/pixel_budget.h"
+#include "picturebox/pixel_rows.h"
 
 namespace halvorin::api {
 namespace {
@@ -91,12 +95,23 @@ std::optional<std::string> readBack(const picturebox::Picture& picture, Symbolog
 #else
   const int w = picture.width();
   const int h = picture.height();
-  std::vector<std::uint8_t> grey(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
-  const auto& pixels = picture.pixels();
-  for (std::size_t i = 0; i < grey.size(); ++i) {
-    const std::uint32_t rgb = pixels[i];
-    grey[i] =
-        static_cast<std::uint8_t>((((rgb >> 16) & 0xFF) + ((rgb >> 8) & 0xFF) + (rgb & 0xFF)) / 3);
+  const std::size_t area = static_cast<std::size_t>(w) * static_cast<std::size_t>(h);
+  // The grey image and about as much again for the decoder's own, from the process's budget.
+  const picturebox::PixelReservation reserved(2 * area);
+  std::vector<std::uint8_t> grey(area);
+  // Row by row from the bands: the picture is never made whole in colour.
+  const picturebox::PictureRows& rows = picture.rows();
+  for (std::size_t b = 0; b < rows.bands().size(); ++b) {
+    const std::uint32_t* row = rows.bands()[b].row.data();
+    std::uint8_t* first = grey.data() + static_cast<std::size_t>(rows.bands()[b].top) * w;
+    for (int x = 0; x < w; ++x) {
+      const std::uint32_t rgb = row[x];
+      first[x] = static_cast<std::uint8_t>(
+          (((rgb >> 16) & 0xFF) + ((rgb >> 8) & 0xFF) + (rgb & 0xFF)) / 3);
+    }
+    for (int y = rows.bands()[b].top + 1; y < rows.bottomOf(b); ++y) {
+      std::copy_n(first, w, grey.data() + static_cast<std::size_t>(y) * w);
+    }
   }
   ZXing::DecodeHints hints;
   hints.setFormats(formatOf(symbology));

@@ -1,5 +1,6 @@
 #include "api/render.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <memory>
@@ -13,6 +14,7 @@
 #include "halvorin/picturebox/framing.h"
 #include "halvorin/picturebox/picture_box.h"
 #include "halvorin/runtime/text.h"
+#include "picturebox/pixel_budget.h"
 
 namespace halvorin::api {
 namespace {
@@ -97,7 +99,49 @@ void warnIfNotScannable(Symbology symbology, std::u16string_view text, double pi
   }
 }
 
+// The error the library raises for a text too long for it, whatever the text holds.
+runtime::Error longTextError(Symbology symbology) {
+  if (isEan(symbology)) {
+    const bool ean13 = symbology == Symbology::EAN13;
+    return runtime::Error(runtime::kObjectError, ean13 ? u"EAN13" : u"EAN8",
+                          ean13 ? u"Should be 12 Digit Numbers" : u"Should be 7 Digit Numbers");
+  }
+  return runtime::Error(static_cast<std::int32_t>(runtime::RuntimeError::Overflow),
+                        std::u16string(runtime::kLibrarySource),
+                        std::u16string(runtime::describe(runtime::RuntimeError::Overflow)));
+}
+
+int scaleOf(Symbology symbology, const Options& options) {
+  return options.scale != 0 ? options.scale : (isLinear(symbology) ? 2 : 1);
+}
+
+// Whatever a draw found wrong with the options before it looks at the text; the bar height in
+// pixels, as the library computes it.
+double checkedBarPixels(Symbology symbology, const Options& options, MethodCall& call,
+                        std::vector<Warning>& warnings) {
+  checkOptions(options);
+  double barPixels = 0;
+  if (isLinear(symbology)) setBarHeight(symbology, options, call, barPixels, warnings);
+  return barPixels;
+}
+
+[[noreturn]] void raiseLongText(Symbology symbology, std::u16string_view kept,
+                                const TextLength& length, const Options& options,
+                                double barPixels) {
+  const CallContext context{
+      symbology,        kept, barPixels, options.caption, scaleOf(symbology, options), options.dpi,
+      length.characters};
+  throw explain(longTextError(symbology), context);
+}
+
 }  // namespace
+
+void refuseLongText(Symbology symbology, const TextLength& length, const Options& options) {
+  MethodCall call;
+  std::vector<Warning> warnings;
+  const double barPixels = checkedBarPixels(symbology, options, call, warnings);
+  raiseLongText(symbology, {}, length, options, barPixels);
+}
 
 void callLinked(MethodCall& c) {
   component::quenBarcode barcode;
@@ -120,22 +164,28 @@ void callLinked(MethodCall& c) {
   }
 }
 
-Image render(Symbology symbology, std::u16string text, const Options& options, const Hooks& hooks) {
-  checkOptions(options);
-  const int scale = options.scale != 0 ? options.scale : (isLinear(symbology) ? 2 : 1);
+namespace {
+
+Image renderText(Symbology symbology, std::u16string text, const Options& options,
+                 const Hooks& hooks) {
+  const int scale = scaleOf(symbology, options);
   auto parts = std::make_shared<Image::Parts>();
+  MethodCall call;
+  call.symbology = symbology;
+  call.caption = options.caption;
+  call.checkCharacter = options.checkCharacter;
+  const double barPixels = checkedBarPixels(symbology, options, call, parts->warnings);
+  // Refused before anything copies it. (Code 39 drops its asterisks before it counts.)
+  TextLength length = lengthOf(text);
+  if (symbology == Symbology::Code39) {
+    length.units -= static_cast<std::size_t>(std::count(text.begin(), text.end(), u'*'));
+  }
+  if (isTooLong(length)) raiseLongText(symbology, text, length, options, barPixels);
   parts->dpi = options.dpi;
   parts->scale = scale;
   parts->symbology = symbology;
   parts->text = text;
   parts->options = options;
-
-  MethodCall call;
-  call.symbology = symbology;
-  call.caption = options.caption;
-  call.checkCharacter = options.checkCharacter;
-  double barPixels = 0;
-  if (isLinear(symbology)) setBarHeight(symbology, options, call, barPixels, parts->warnings);
   warnIfNotScannable(symbology, text, barPixels, parts->warnings);
   if (symbology == Symbology::PDF417) {
     const std::vector<TextCharacter> outside = outsideCodePage(text);
@@ -154,7 +204,8 @@ Image render(Symbology symbology, std::u16string text, const Options& options, c
   }
   // The method takes its text by reference: it gets a copy of its own.
   call.text = text;
-  const CallContext context{symbology, text, barPixels, options.caption, scale, options.dpi};
+  const CallContext context{symbology, text,        barPixels,   options.caption,
+                            scale,     options.dpi, std::nullopt};
 
   std::shared_ptr<picturebox::Picture> drawn;
   {
@@ -200,6 +251,24 @@ Image render(Symbology symbology, std::u16string text, const Options& options, c
     }
   }
   return Image(std::move(parts));
+}
+
+}  // namespace
+
+Image render(Symbology symbology, std::u16string text, const Options& options, const Hooks& hooks) {
+  // Its pixels come from the process's budget, shared with the draws on other threads.
+  const picturebox::PixelBudgetScope budget;
+  try {
+    return renderText(symbology, std::move(text), options, hooks);
+  } catch (const std::bad_alloc&) {
+    throw outOfMemory();
+  }
+}
+
+Error outOfMemory() {
+  const auto error = runtime::RuntimeError::OutOfMemory;
+  return Error(static_cast<std::int32_t>(error), runtime::toUtf8(runtime::kLibrarySource),
+               runtime::toUtf8(runtime::describe(error)));
 }
 
 }  // namespace halvorin::api

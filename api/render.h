@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 
+#include "api/text_limits.h"
 #include "halvorin/halvorin.h"
 #include "halvorin/runtime/dispatch.h"
 
@@ -38,5 +39,18 @@ void callLinked(MethodCall& call);
 // Draws the text and frames it as the options say. Throws halvorin::Error.
 Image render(Symbology symbology, std::u16string text, const Options& options,
              const Hooks& hooks = {});
+
+}  // namespace halvorin::api
+
+namespace halvorin::api {
+
+// Raises what render raises for a text of this length (isTooLong) that the host did not keep
+// whole: the options' errors first, as render checks them, then the library's error for the text
+// with its detail.
+// The runtime's error 7 "Out of memory", for a failure to allocate (std::bad_alloc).
+Error outOfMemory();
+
+[[noreturn]] void refuseLongText(Symbology symbology, const TextLength& length,
+                                 const Options& options);
 
 }  // namespace halvorin::api

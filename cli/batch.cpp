@@ -2,73 +2,36 @@
 
 #include <algorithm>
 #include <atomic>
-#include <cerrno>
 #include <chrono>
-#include <cstring>
+#include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <iostream>
-#include <iterator>
 #include <mutex>
-#include <set>
+#include <new>
+
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 #include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "api/render.h"
+#include "cli/batch_input.h"
+#include "cli/batch_report.h"
 #include "cli/draw_symbol.h"
+#include "cli/output.h"
 #include "cli/progress_bar.h"
 #include "halvorin/halvorin.h"
 #include "halvorin/picturebox/output_file.h"
 #include "halvorin/runtime/error.h"
 #include "halvorin/runtime/text.h"
+#include "picturebox/pixel_budget.h"
 
 namespace halvorin::cli {
 namespace {
 
 namespace fs = std::filesystem;
-
-struct Line {
-  std::size_t number;  // 1 for the first line of the file
-  std::string text;
-};
-
-std::string readAll(const std::string& input) {
-  if (input == "-") {
-    std::ios::sync_with_stdio(false);
-    return std::string(std::istreambuf_iterator<char>(std::cin), {});
-  }
-  std::ifstream in(input, std::ios::binary);
-  if (!in) {
-    throw std::runtime_error("cannot read '" + input + "': " + std::strerror(errno));
-  }
-  std::string text((std::istreambuf_iterator<char>(in)), {});
-  if (in.bad()) throw std::runtime_error("cannot read '" + input + "': " + std::strerror(errno));
-  return text;
-}
-
-// The lines of the text, each without its line break (a carriage return before the line feed
-// goes too); empty lines are left out but counted.
-std::vector<Line> linesOf(const std::string& text, std::size_t& empty, std::size_t& last) {
-  std::vector<Line> lines;
-  std::size_t start = 0;
-  std::size_t number = 0;
-  while (start < text.size()) {
-    std::size_t end = text.find('\n', start);
-    if (end == std::string::npos) end = text.size();
-    std::size_t stop = end;
-    if (stop > start && text[stop - 1] == '\r') --stop;
-    ++number;
-    if (stop == start) {
-      ++empty;
-    } else {
-      lines.push_back({number, text.substr(start, stop - start)});
-    }
-    start = end + 1;
-  }
-  last = number;
-  return lines;
-}
 
 Symbology symbologyOf(Command command) {
   switch (command) {
@@ -112,20 +75,22 @@ std::string paddedNumber(std::size_t number, std::size_t width) {
   return std::string(width > digits.size() ? width - digits.size() : 0, '0') + digits;
 }
 
-// What drawing one line gave: nothing (it was written), or the error's lines for the user.
-struct Outcome {
-  bool failed = false;
-  std::string error;
-  std::string hint;
-  std::vector<std::string> warnings;
-};
+std::string errorLine(std::int32_t number, const std::string& source,
+                      const std::string& description) {
+  return "error " + std::to_string(number) + " (" + source + "): " + description;
+}
 
-Outcome drawLine(const Line& line, Symbology symbology, const halvorin::Options& options,
-                 Format format, const std::string& path) {
-  Outcome outcome;
+LineOutcome drawLineInBudget(const BatchLine& line, Symbology symbology,
+                             const halvorin::Options& options, Format format,
+                             const std::string& path) {
+  LineOutcome outcome;
+  outcome.number = line.number;
+  // The symbol's pixels stay in the process's budget until it is written and dropped.
+  const picturebox::PixelBudgetScope budget;
   try {
+    if (line.text.tooLong) api::refuseLongText(symbology, line.text.length, options);
     const Image image = drawSymbol(
-        {symbology, runtime::fromUtf8(line.text), options, false, format == Format::Svg});
+        {symbology, runtime::fromUtf8(line.text.bytes), options, false, format == Format::Svg});
     // Each file is a new one in a folder that many threads fill at once.
     if (format == Format::Svg) {
       picturebox::saveNewFile(path, image.svg());
@@ -135,13 +100,16 @@ Outcome drawLine(const Line& line, Symbology symbology, const halvorin::Options&
     for (const Warning& warning : image.warnings()) outcome.warnings.push_back(warning.message);
   } catch (const halvorin::Error& e) {
     outcome.failed = true;
-    outcome.error =
-        "error " + std::to_string(e.number()) + " (" + e.source() + "): " + e.description();
+    outcome.error = errorLine(e.number(), e.source(), e.description());
     outcome.hint = e.detail();
   } catch (const runtime::Error& e) {
     outcome.failed = true;
-    outcome.error = "error " + std::to_string(e.number()) + " (" + runtime::toUtf8(e.source()) +
-                    "): " + runtime::toUtf8(e.description());
+    outcome.error =
+        errorLine(e.number(), runtime::toUtf8(e.source()), runtime::toUtf8(e.description()));
+  } catch (const std::bad_alloc&) {
+    const halvorin::Error e = api::outOfMemory();
+    outcome.failed = true;
+    outcome.error = errorLine(e.number(), e.source(), e.description());
   } catch (const std::exception& e) {
     outcome.failed = true;
     outcome.error = e.what();
@@ -149,62 +117,128 @@ Outcome drawLine(const Line& line, Symbology symbology, const halvorin::Options&
   return outcome;
 }
 
-std::string withThousands(std::size_t n) {
-  const std::string digits = std::to_string(n);
-  std::string grouped;
-  for (std::size_t i = 0; i < digits.size(); ++i) {
-    if (i > 0 && (digits.size() - i) % 3 == 0) grouped += ',';
-    grouped += digits[i];
+// After a line that took much memory: the allocator keeps what a thread freed for that thread,
+// and with every core drawing the process would hold each one's largest symbol for good.
+constexpr std::size_t kGiveBackAfter = std::size_t{64} << 20;
+
+void giveBackMemory() {
+#ifdef __GLIBC__
+  ::malloc_trim(0);
+#endif
+}
+
+LineOutcome drawLine(const BatchLine& line, Symbology symbology, const halvorin::Options& options,
+                     Format format, const std::string& path) {
+  const std::size_t takenBefore = picturebox::pixelMemoryTakenHere();
+  LineOutcome outcome = drawLineInBudget(line, symbology, options, format, path);
+  if (picturebox::pixelMemoryTakenHere() - takenBefore > kGiveBackAfter) giveBackMemory();
+  return outcome;
+}
+
+// Whether a name in the folder is one a run writes: a line number, .png or .svg.
+bool isSymbolFileName(const std::string& name) {
+  const std::size_t dot = name.find('.');
+  if (dot == 0 || dot == std::string::npos) return false;
+  const std::string extension = name.substr(dot);
+  if (extension != ".png" && extension != ".svg") return false;
+  return std::all_of(name.begin(), name.begin() + static_cast<std::ptrdiff_t>(dot),
+                     [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// Makes the folder, or finds it with no symbols of an earlier run in it: those are removed when
+// asked to overwrite, and refused otherwise, so that a run never leaves files of two runs mixed.
+void prepareFolder(const Options& options) {
+  const fs::path folder = options.output;
+  try {
+    picturebox::prepareOutputFolder(options.output);  // made if missing; an existing one ours
+  } catch (const runtime::Error& error) {
+    throw OutputError(error, "cannot use the folder '" + options.output +
+                                 "': it must be the caller's own, or not exist yet");
   }
-  return grouped;
+  std::vector<fs::path> earlier;
+  std::error_code listed;
+  for (fs::directory_iterator it(folder, listed), end; !listed && it != end; it.increment(listed)) {
+    if (isSymbolFileName(it->path().filename().string()) && !it->is_directory()) {
+      earlier.push_back(it->path());
+    }
+  }
+  if (listed) {
+    throw std::runtime_error("cannot read the folder '" + options.output +
+                             "': " + listed.message());
+  }
+  if (earlier.empty()) return;
+  if (!options.overwrite) {
+    std::sort(earlier.begin(), earlier.end());
+    throw OutputError(
+        runtime::Error(58, std::u16string(runtime::kLibrarySource), u"File already exists"),
+        "'" + options.output + "' holds " + withThousands(earlier.size()) +
+            (earlier.size() == 1 ? " symbol" : " symbols") + " of an earlier run (" +
+            earlier.front().filename().string() + (earlier.size() == 1 ? "" : ", ...") +
+            "); --overwrite removes them first, or give another folder");
+  }
+  for (const fs::path& path : earlier) {
+    std::error_code removed;
+    fs::remove(path, removed);
+    if (removed) {
+      throw std::runtime_error("cannot remove '" + path.string() + "': " + removed.message());
+    }
+  }
 }
 
 }  // namespace
 
 int runBatch(const Options& options, std::ostream& err) {
-  std::size_t emptyLines = 0, lastLine = 0;
-  const std::vector<Line> lines = linesOf(readAll(options.input), emptyLines, lastLine);
-  const fs::path folder = options.output;
-  picturebox::prepareOutputFolder(options.output);  // made if missing; an existing one ours
+  BatchInput input(options.input);
+  prepareFolder(options);
 
   const Symbology symbology = symbologyOf(options.symbology);
   const halvorin::Options drawing = drawOptions(options);
+  const fs::path folder = options.output;
   const std::string extension = options.format == Format::Svg ? ".svg" : ".png";
-  const std::size_t width = std::to_string(std::max<std::size_t>(lastLine, 1)).size();
+  const std::size_t width = std::to_string(std::max<std::size_t>(input.lineCount(), 1)).size();
+  const std::size_t total = input.lineCount() - input.emptyLineCount();
   const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
   const auto jobs = static_cast<std::size_t>(options.jobs.value_or(static_cast<int>(cores)));
-  const std::size_t workers = std::max<std::size_t>(1, std::min(jobs, lines.size()));
+  const std::size_t workers = std::max<std::size_t>(1, std::min(jobs, total));
 
-  std::atomic<std::size_t> next{0};
+  std::mutex inputLock;
+  std::size_t taken = 0;           // lines taken so far, under inputLock
+  std::exception_ptr inputFailed;  // or the report's failure; under inputLock
   std::atomic<std::size_t> done{0};
-  std::atomic<std::size_t> failed{0};
-  std::atomic<std::size_t> warned{0};
   std::mutex outLock;
-  std::set<std::string> warningsShown;
   const auto start = std::chrono::steady_clock::now();
+  std::size_t failed = 0, warned = 0;
   {
-    ProgressBar progress(err, outLock, done, lines.size(), standardErrorIsTerminal());
+    ProgressBar progress(err, outLock, done, total, standardErrorIsTerminal());
+    BatchReport report(err, outLock, progress);
     const auto work = [&] {
-      for (std::size_t i = next.fetch_add(1); i < lines.size(); i = next.fetch_add(1)) {
-        const Line& line = lines[i];
-        const std::string path = (folder / (paddedNumber(line.number, width) + extension)).string();
-        const Outcome outcome = drawLine(line, symbology, drawing, options.format, path);
-        if (outcome.failed || !outcome.warnings.empty()) {
-          const std::lock_guard lock(outLock);
-          progress.clearForMessage();
-          const std::string where = "halvorin: line " + std::to_string(line.number) + ": ";
-          if (outcome.failed) {
-            err << where << outcome.error << '\n';
-            if (!outcome.hint.empty()) err << where << "hint: " << outcome.hint << '\n';
-            failed.fetch_add(1);
-          } else {
-            warned.fetch_add(1);
-            // Each warning once: a batch of ten thousand labels repeats its own.
-            for (const std::string& w : outcome.warnings) {
-              if (warningsShown.insert(w).second) err << where << "warning: " << w << '\n';
-            }
+      for (;;) {
+        BatchLine line;
+        std::size_t sequence = 0;
+        {
+          const std::lock_guard lock(inputLock);
+          if (inputFailed) return;
+          try {
+            if (!input.next(line)) return;
+          } catch (...) {
+            inputFailed = std::current_exception();
+            return;
           }
-          err.flush();
+          sequence = taken++;
+        }
+        try {
+          report.waitForTurn(sequence);
+          const std::string path =
+              (folder / (paddedNumber(line.number, width) + extension)).string();
+          report.add(sequence, drawLine(line, symbology, drawing, options.format, path));
+        } catch (...) {
+          // (Only the report itself can fail here, finding no memory: the run stops.)
+          {
+            const std::lock_guard lock(inputLock);
+            if (!inputFailed) inputFailed = std::current_exception();
+          }
+          report.stop();
+          return;
         }
         done.fetch_add(1, std::memory_order_relaxed);
       }
@@ -213,11 +247,16 @@ int runBatch(const Options& options, std::ostream& err) {
     for (std::size_t t = 1; t < workers; ++t) threads.emplace_back(work);
     work();
     for (std::thread& t : threads) t.join();
+    report.finish();
+    failed = report.failed();
+    warned = report.warned();
   }
+  if (inputFailed) std::rethrow_exception(inputFailed);
   const double seconds =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 
-  const std::size_t drawn = lines.size() - failed.load();
+  const std::size_t drawn = total - failed;
+  const std::size_t emptyLines = input.emptyLineCount();
   char rate[64];
   std::snprintf(rate, sizeof rate, "%.2f s, %.0f symbols per second", seconds,
                 seconds > 0 ? static_cast<double>(drawn) / seconds : 0.0);

@@ -2,17 +2,19 @@
 // or SVG.
 #include <cstdio>
 #include <iostream>
-#include <iterator>
 #include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
+#include "api/render.h"
 #include "cli/batch.h"
 #include "cli/draw_symbol.h"
 #include "cli/options.h"
 #include "cli/output.h"
 #include "cli/registration.h"
 #include "cli/samples.h"
+#include "cli/text_input.h"
 #include "halvorin/component/exports.h"
 #include "halvorin/halvorin.h"
 #include "halvorin/picturebox/output_file.h"
@@ -22,11 +24,6 @@
 namespace {
 
 using namespace halvorin;
-
-std::string readStandardInput() {
-  std::ios::sync_with_stdio(false);
-  return std::string(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
-}
 
 Symbology symbologyOf(cli::Command command) {
   switch (command) {
@@ -58,7 +55,6 @@ QuietZone quietZoneOf(const cli::QuietZoneChoice& choice) {
 int drawOne(const cli::Options& options) {
   cli::SymbolRequest request;
   request.symbology = symbologyOf(options.command);
-  request.text = runtime::fromUtf8(options.textFromStdin ? readStandardInput() : options.text);
   request.lateBound = options.lateBound;
   request.vectors = options.format == cli::Format::Svg;
   Options& o = request.options;
@@ -70,6 +66,13 @@ int drawOne(const cli::Options& options) {
   o.checkCharacter = options.checkCharacter;
   o.verify = options.verify;
   o.strict = options.strict;
+  if (options.textFromStdin) {
+    cli::ReadText read = cli::readText(0, "standard input");
+    if (read.tooLong) api::refuseLongText(request.symbology, read.length, o);
+    request.text = runtime::fromUtf8(read.bytes);
+  } else {
+    request.text = runtime::fromUtf8(options.text);
+  }
 
   // The trace is kept until the call has succeeded, so that a failed call leaves an old trace
   // file as it was.
@@ -167,6 +170,11 @@ int main(int argc, char** argv) {
     if (const auto* output = dynamic_cast<const cli::OutputError*>(&e)) {
       std::cerr << "halvorin: hint: " << output->hint() << '\n';
     }
+    return 1;
+  } catch (const std::bad_alloc&) {
+    const halvorin::Error e = api::outOfMemory();
+    std::cerr << "halvorin: error " << e.number() << " (" << e.source() << "): " << e.description()
+              << '\n';
     return 1;
   } catch (const std::exception& e) {
     std::cerr << "halvorin: " << e.what() << '\n';

@@ -1,12 +1,17 @@
 #include "cli/options.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <CLI/CLI.hpp>
 #include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <filesystem>
 #include <memory>
 #include <string_view>
+#include <system_error>
 
 namespace halvorin::cli {
 namespace {
@@ -84,6 +89,7 @@ struct RawValues {
   bool verify = false;
   bool strict = false;
   bool lateBound = false;
+  bool overwrite = false;  // batch
 };
 
 const char* const kFooter =
@@ -100,6 +106,12 @@ dropped) and written to DIR as its line number, padded to one width so that the 
 line 7 of 10000 is DIR/00007.png. A line that fails is reported with its number and the
 library's error, and the others are drawn all the same; each warning is shown once. A progress
 bar shows on a terminal, and a summary ends the run (symbols, seconds, symbols per second).
+Failures are reported in line order: the first 30 different ones in full (one with the error
+and hint of a failure shown is only counted), then how many more, and how many lines failed
+with each error and on which line first. A folder that already holds symbols (files named by a
+number, .png or .svg) is refused, so that two runs never mix; --overwrite removes those files,
+and nothing else, before drawing. FILE is read as it is drawn, standard input by way of an
+unnamed temporary file; a line longer than any symbol holds is refused without being kept.
 The exit status is 1 when a line failed, 2 for a mistake in the command line.)";
 
 const char* const kSynopsis = R"(Usage:
@@ -110,7 +122,7 @@ const char* const kSynopsis = R"(Usage:
   halvorin pdf417 [--strict] [PICTURE] [OUTPUT] TEXT
   halvorin samples [--dpi N] [-o DIR]
   halvorin batch [-s SYMBOLOGY] [--jobs N] [SYMBOL] [PICTURE] [-o DIR] [--format png|svg]
-                 [--verify] FILE
+                 [--overwrite] [--verify] FILE
   halvorin register | unregister
   halvorin --help | --version | COMMAND --help
 where PICTURE is [--scale N] [--quiet-zone Z] [--dpi N], SYMBOL the symbol options of the
@@ -293,6 +305,10 @@ class Parser {
     sub.add_option("--format", values_.format, "png (the default) or svg")
         ->type_name("FORMAT")
         ->group("Output");
+    sub.add_flag("--overwrite", values_.overwrite,
+                 "draw into a folder that holds an earlier run's symbols, removing them first "
+                 "(only files named as a run names them, a number and .png or .svg)")
+        ->group("Output");
     sub.add_flag("--verify", values_.verify,
                  "read every symbol back with a decoder; a line that does not read back exactly "
                  "fails")
@@ -420,6 +436,32 @@ QuietZoneChoice quietZoneOf(const std::string& value) {
   return choice;
 }
 
+// Whether two names are one file: the same path once "." and ".." and links are resolved, or,
+// where both exist, the same file (a hard link). One written after the other would leave only
+// the second.
+bool sameFile(const std::string& a, const std::string& b) {
+  namespace fs = std::filesystem;
+  std::error_code error;
+  if (fs::equivalent(a, b, error) && !error) return true;
+  error.clear();
+  const fs::path first = fs::weakly_canonical(fs::absolute(a, error), error);
+  if (error) return a == b;
+  const fs::path second = fs::weakly_canonical(fs::absolute(b, error), error);
+  if (error) return a == b;
+  return first == second;
+}
+
+// Whether a name is the file standard output already goes to (/dev/stdout, or the file or
+// terminal by its name): written both ways, one output would replace or run into the other. A
+// character device that is not a terminal (/dev/null) loses nothing either way.
+bool isStandardOutput(const std::string& path) {
+  struct stat named {};
+  struct stat output {};
+  if (::stat(path.c_str(), &named) != 0 || ::fstat(STDOUT_FILENO, &output) != 0) return false;
+  if (named.st_dev != output.st_dev || named.st_ino != output.st_ino) return false;
+  return !S_ISCHR(named.st_mode) || ::isatty(STDOUT_FILENO) == 1;
+}
+
 void checkSymbolValues(const CommandInfo& info, CLI::App& sub, const RawValues& raw,
                        const std::vector<std::string>& args, Options& options) {
   const std::string name = info.name;
@@ -468,6 +510,15 @@ void checkSymbolValues(const CommandInfo& info, CLI::App& sub, const RawValues& 
   if (options.tracePath == "-" && options.output == "-") {
     throw UsageError{"the trace and the picture cannot both go to standard output"};
   }
+  if ((options.tracePath == "-" && options.output != "-" && isStandardOutput(options.output)) ||
+      (options.tracePath && options.tracePath != "-" && options.output == "-" &&
+       isStandardOutput(*options.tracePath))) {
+    throw UsageError{"the trace and the picture cannot both go to standard output"};
+  }
+  if (options.tracePath && options.tracePath != "-" && options.output != "-" &&
+      sameFile(*options.tracePath, options.output)) {
+    throw UsageError{"the trace and the picture cannot both go to '" + options.output + "'"};
+  }
   options.text = raw.text;
   // "-" is standard input, unless it came after "--".
   const bool afterDoubleDash = std::find(args.begin(), args.end(), "--") != args.end();
@@ -511,6 +562,7 @@ void checkBatchValues(CLI::App& sub, const RawValues& raw, bool lateBound, Optio
     options.format = *format;
   }
   if (given(sub, "--jobs")) options.jobs = parseWholeNumber("--jobs", raw.jobs, 1, 1024);
+  options.overwrite = raw.overwrite;
   options.output = given(sub, "--output") ? raw.output : "batch";
   if (options.output.empty()) throw UsageError{"-o needs a folder"};
   if (!given(sub, "file")) throw UsageError{"no file of texts given ('-' for standard input)"};

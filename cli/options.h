@@ -57,6 +57,7 @@ struct Options {
   Command symbology = Command::Code128;
   std::string input;
   std::optional<int> jobs;
+  bool overwrite = false;  // batch: remove an earlier run's symbols from the folder first
 };
 
 // A mistake in the command line: printed with the usage hint, exit status 2.

@@ -4,11 +4,21 @@
 #include <cstring>
 #include <new>
 
+#include "picturebox/pixel_budget.h"
+
 namespace halvorin::picturebox {
 
 SharedRow::Header* SharedRow::allocate(int width) {
-  void* memory = ::operator new (sizeof(Header) + static_cast<std::size_t>(width) * 4,
-                                 std::align_val_t{alignof(Header)});
+  const std::size_t bytes = sizeof(Header) + static_cast<std::size_t>(width) * 4;
+  // Rows are the pixel memory of a draw: they are taken from the process's budget.
+  takePixelMemory(bytes);
+  void* memory = nullptr;
+  try {
+    memory = ::operator new (bytes, std::align_val_t{alignof(Header)});
+  } catch (...) {
+    givePixelMemory(bytes);
+    throw;
+  }
   return new (memory) Header{{1}, width};
 }
 
@@ -28,8 +38,10 @@ SharedRow SharedRow::copyOf(const std::uint32_t* pixels, int width) {
 
 void SharedRow::release() noexcept {
   if (header_ && header_->refs.fetch_sub(1, std::memory_order_acq_rel) == 1) {
+    const std::size_t bytes = sizeof(Header) + static_cast<std::size_t>(header_->width) * 4;
     header_->~Header();
     ::operator delete (header_, std::align_val_t{alignof(Header)});
+    givePixelMemory(bytes);
   }
   header_ = nullptr;
 }

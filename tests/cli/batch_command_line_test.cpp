@@ -2,6 +2,9 @@
 // line number; a bad line reported and the rest drawn; the same files on one thread or many.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <sstream>
+
 #include "cli/cli_fixture.h"
 #include "code39/read_png.h"
 #include "support/decode.h"
@@ -108,6 +111,108 @@ TEST_F(CommandLine, BatchWritesSvgAndPdf417) {
   EXPECT_EQ(pdf.status, 0) << pdf.err;
   EXPECT_EQ(namesIn(dir_ / "pdf"), (std::vector<std::string>{"1.svg", "2.svg"}));
   EXPECT_EQ(readFile(dir_ / "pdf/1.svg").rfind("<?xml", 0), 0u);
+}
+
+std::vector<std::string> linesOf(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+TEST_F(CommandLine, BatchReportsFailuresInLineOrderAndCountsThemByError) {
+  // Ten thousand EAN-13 texts with their check digit, a common mistake: the same error on every
+  // line, and a few of another among them.
+  std::string texts;
+  for (int i = 1; i <= 10000; ++i) {
+    texts += i % 1000 == 0 ? "40063813339A\n" : std::to_string(4006381333900LL + i % 10) + "\n";
+  }
+  const CliResult r = run("batch -s ean13 --jobs 8 -o out -", texts);
+  EXPECT_EQ(r.status, 1);
+  const std::vector<std::string> lines = linesOf(r.err);
+  ASSERT_LE(lines.size(), 70u) << r.err.substr(0, 2000);
+  // Told once each, in line order: the length error of line 1, then the character of line 1000.
+  EXPECT_EQ(lines.at(0), "halvorin: line 1: error -2147220991 (EAN13): Should be 12 Digit Numbers");
+  EXPECT_EQ(lines.at(1),
+            "halvorin: line 1: hint: EAN-13 takes its 12 data digits (the check digit is "
+            "computed); the text has 13 characters");
+  EXPECT_EQ(lines.at(2),
+            "halvorin: line 1000: error -2147220991 (EAN13): An Invalid Character Found in Bar "
+            "Text");
+  EXPECT_EQ(lines.at(3),
+            "halvorin: line 1000: hint: character 'A' (U+0041) at position 12 is not a digit");
+  EXPECT_EQ(lines.at(4), "halvorin: and 9,998 more like this");
+  EXPECT_EQ(lines.at(5),
+            "halvorin: 9,990 lines failed with error -2147220991 (EAN13): Should be 12 Digit "
+            "Numbers, the first on line 1");
+  EXPECT_EQ(lines.at(6),
+            "halvorin: 10 lines failed with error -2147220991 (EAN13): An Invalid Character Found "
+            "in Bar Text, the first on line 1000");
+  EXPECT_NE(lines.at(7).find("; 10,000 lines failed"), std::string::npos) << lines.at(7);
+  EXPECT_EQ(lines.size(), 8u);
+}
+
+TEST_F(CommandLine, BatchShowsTheFirstFewDozenDifferentFailuresInLineOrder) {
+  // Every line fails on its own character, at its own position.
+  std::string texts;
+  for (int i = 1; i <= 400; ++i)
+    texts += std::string(static_cast<std::size_t>(i % 50), 'A') + "a\n";
+  const CliResult r = run("batch -s code39 --jobs 8 -o out -", texts);
+  EXPECT_EQ(r.status, 1);
+  const std::vector<std::string> lines = linesOf(r.err);
+  std::vector<int> numbers;
+  for (const std::string& line : lines) {
+    int number = 0;
+    if (line.find(": error ") != std::string::npos &&
+        std::sscanf(line.c_str(), "halvorin: line %d:", &number) == 1) {
+      numbers.push_back(number);
+    }
+  }
+  ASSERT_EQ(numbers.size(), 30u) << r.err;
+  for (std::size_t i = 0; i < numbers.size(); ++i) EXPECT_EQ(numbers[i], static_cast<int>(i) + 1);
+  EXPECT_NE(r.err.find("halvorin: and 370 more like this\n"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("halvorin: 400 lines failed with error -2147220991 (Bar 39): An Invalid "
+                       "Character Found in Bar Text, the first on line 1\n"),
+            std::string::npos)
+      << r.err;
+}
+
+TEST_F(CommandLine, BatchRefusesAFolderWithAnEarlierRunUnlessToldToOverwrite) {
+  std::ofstream(dir_ / "t.txt") << "ONE\nTWO\nthree\x01\n";
+  ASSERT_EQ(run("batch -o out t.txt").status, 1);  // line 3 fails
+  // Earlier symbols of another length of file, and files of the user's own.
+  std::ofstream(dir_ / "out/0007.png") << "earlier";
+  std::ofstream(dir_ / "out/3.svg") << "earlier";
+  std::ofstream(dir_ / "out/notes.txt") << "mine";
+  std::ofstream(dir_ / "out/1.png.orig") << "mine";
+  fs::create_directory(dir_ / "out/2018");
+  const std::vector<std::string> before = namesIn(dir_ / "out");
+
+  const CliResult refused = run("batch -o out t.txt");
+  EXPECT_EQ(refused.status, 1);
+  EXPECT_EQ(refused.err,
+            "halvorin: error 58 (Halvorin): File already exists\n"
+            "halvorin: hint: 'out' holds 4 symbols of an earlier run (0007.png, ...); "
+            "--overwrite removes them first, or give another folder\n");
+  EXPECT_EQ(namesIn(dir_ / "out"), before);
+
+  std::ofstream(dir_ / "t.txt") << "ONE\nTWO\n";
+  const CliResult again = run("batch --overwrite -o out t.txt");
+  EXPECT_EQ(again.status, 0) << again.err;
+  EXPECT_EQ(namesIn(dir_ / "out"),
+            (std::vector<std::string>{"1.png", "1.png.orig", "2.png", "2018", "notes.txt"}));
+  EXPECT_EQ(decoded(dir_ / "out/2.png", halvorin::testing::Format::Code128), "TWO");
+}
+
+TEST_F(CommandLine, BatchReadsAPipeAsItReadsAFile) {
+  std::ofstream(dir_ / "t.txt", std::ios::binary) << "ONE\n\nTWO\r\n";
+  const std::string command =
+      "cd '" + dir_.string() + "' && cat t.txt | '" HALVORIN_CLI "' batch -o piped - 2>err";
+  const int raw = std::system(command.c_str());
+  ASSERT_EQ(WEXITSTATUS(raw), 0) << readFile(dir_ / "err");
+  EXPECT_EQ(namesIn(dir_ / "piped"), (std::vector<std::string>{"1.png", "3.png"}));
+  EXPECT_EQ(decoded(dir_ / "piped/3.png", halvorin::testing::Format::Code128), "TWO");
+  EXPECT_NE(readFile(dir_ / "err").find("; 1 empty line skipped\n"), std::string::npos);
 }
 
 }  // namespace

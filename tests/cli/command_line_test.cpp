@@ -118,4 +118,35 @@ TEST_F(CommandLine, WritesSamplesOfEverySymbology) {
   EXPECT_THAT(r.err, ::testing::HasSubstr("code128-"));
 }
 
+TEST_F(CommandLine, RefusesTheTraceAndThePictureInOneFile) {
+  std::ofstream(dir_ / "old.png") << "old";
+  fs::create_hard_link(dir_ / "old.png", dir_ / "linked.png");
+  fs::create_symlink("old.png", dir_ / "named.png");
+  fs::create_directory(dir_ / "sub");
+  struct Case {
+    std::string args;
+    std::string file;  // as the message names the picture
+  };
+  const Case cases[] = {
+      {"--trace new.png -o new.png", "new.png"},
+      {"--trace ./new.png -o new.png", "new.png"},
+      {"--trace sub/../new.png -o new.png", "new.png"},
+      {"--trace linked.png -o old.png", "old.png"},
+      {"--trace named.png -o old.png", "old.png"},
+      // Standard output is the file named "stdout" here.
+      {"--trace - -o stdout", "standard output"},
+      {"--trace ./stdout -o -", "standard output"},
+  };
+  for (const Case& c : cases) {
+    const CliResult r = run("code128 " + c.args + " ABC");
+    EXPECT_EQ(r.status, 2) << c.args;
+    const std::string where = c.file == "standard output" ? c.file : "'" + c.file + "'";
+    EXPECT_EQ(r.err, "halvorin: the trace and the picture cannot both go to " + where +
+                         "\nTry 'halvorin code128 --help'.\n")
+        << c.args;
+  }
+  EXPECT_FALSE(fs::exists(dir_ / "new.png"));
+  EXPECT_EQ(halvorin::testing::readFile(dir_ / "old.png"), "old");
+}
+
 }  // namespace
