@@ -152,8 +152,8 @@ void prepareFolder(const Options& options) {
   try {
     picturebox::prepareOutputFolder(options.output);  // made if missing; an existing one ours
   } catch (const runtime::Error& error) {
-    throw OutputError(error, "cannot use the folder '" + options.output +
-                                 "': it must be the caller's own, or not exist yet");
+    throw OutputError(
+        error, "the folder '" + options.output + "' could not be made, or another user owns it");
   }
   std::vector<fs::path> earlier;
   std::error_code listed;
