@@ -158,10 +158,11 @@ Image render(Symbology symbology, std::u16string text, const Options& options, c
 
   std::shared_ptr<picturebox::Picture> drawn;
   {
-    const ResolutionLock resolution(options.dpi);
-    const bool keepOverflow = options.quietZone.kind() != QuietZone::Kind::None;
+    const DrawResolution resolution(options.dpi, hooks.wrapScreen);
+    // Text printed beyond the surface (a caption wider than the bars) is kept, so that the frame
+    // can hold it whole.
     auto box = std::make_shared<picturebox::PictureBox>(
-        picturebox::PictureBoxOptions{scale, keepOverflow, hooks.recordVectors});
+        picturebox::PictureBoxOptions{scale, true, hooks.recordVectors});
     try {
       // PDF417 draws into whatever the surface is set up for: as its host we set it up as the
       // other methods set up for themselves.

@@ -17,8 +17,10 @@
 // so it stays sharp): the image is dpi x scale device pixels per inch, which its PNG and SVG
 // state, so that it prints at the sizes asked for.
 //
-// Threads: draw may be called on several threads at once. The resolution is the process's
-// screen, so draws at different resolutions take turns.
+// Threads: draw may be called on several threads at once. Each draw has a screen of its own at
+// its resolution, installed for its thread while it runs (runtime::ThreadScreen), so draws at
+// different resolutions run at once, never wait for one another, and give exactly what they
+// give alone.
 #pragma once
 
 #include <cstdint>
@@ -48,7 +50,8 @@ class QuietZone {
   // 7 right for EAN-13, 7 and 7 for EAN-8, 2 on every side for PDF417 (and for the linear
   // codes 2 above and below, so that nothing touches an edge).
   constexpr QuietZone() = default;
-  // No margin: the picture box's picture exactly, as the library drew it.
+  // No margin: the picture box's surface exactly as the library drew it, widened only to hold
+  // text printed beyond it (a caption wider than the bars), which is never cut.
   static constexpr QuietZone none() { return QuietZone(Kind::None, 0); }
   // `count` modules on every side that has a quiet zone in the standard.
   static constexpr QuietZone modules(int count) { return QuietZone(Kind::Modules, count); }
