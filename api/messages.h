@@ -45,6 +45,8 @@ struct CallContext {
   bool caption;
   int scale;
   double dpi;
+  // The surface was sized both ways before the error: it came from drawing, not sizing.
+  bool sized = false;
 };
 Error explain(const runtime::Error& error, const CallContext& context);
 

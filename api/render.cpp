@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "api/image_parts.h"
+#include "api/legibility.h"
 #include "api/messages.h"
 #include "api/quiet_zone.h"
 #include "api/read_back.h"
@@ -80,8 +81,7 @@ void setBarHeight(Symbology symbology, const Options& o, MethodCall& call, doubl
   }
 }
 
-void warnIfNotScannable(Symbology symbology, std::u16string_view text, double pixels,
-                        std::vector<Warning>& warnings) {
+void warnIfEmpty(Symbology symbology, std::u16string_view text, std::vector<Warning>& warnings) {
   bool empty = text.empty();
   if (symbology == Symbology::Code39) empty = text.find_first_not_of(u'*') == std::u16string::npos;
   if (empty && (symbology == Symbology::Code128 || symbology == Symbology::Code39)) {
@@ -89,12 +89,15 @@ void warnIfNotScannable(Symbology symbology, std::u16string_view text, double pi
         {Warning::Kind::NotScannable,
          "the text is empty: the symbol holds no data, and scanners do not read it"});
   }
-  // The bars start 5 pixels (EAN: 10) from the top and end at the bar height.
-  const double top = isEan(symbology) ? 10 : 5;
-  if (isLinear(symbology) && pixels >= 0 && pixels <= top) {
-    warnings.push_back({Warning::Kind::NotScannable,
-                        "the bar height leaves the bars no height: no scanner reads the symbol"});
-  }
+}
+
+// The height of a line of the box's font, which the PDF417 rows were printed in: a question the
+// host asks of its own box after the draw, in the unit it set (pixels).
+double rowHeight(const std::shared_ptr<picturebox::PictureBox>& box) {
+  runtime::Variant glyph(std::u16string(u"+"));
+  return runtime::invokeByName(box, u"TextHeight", runtime::Invoke::Call,
+                               std::span<runtime::Variant>(&glyph, 1))
+      .toDouble();
 }
 
 }  // namespace
@@ -136,7 +139,7 @@ Image render(Symbology symbology, std::u16string text, const Options& options, c
   call.checkCharacter = options.checkCharacter;
   double barPixels = 0;
   if (isLinear(symbology)) setBarHeight(symbology, options, call, barPixels, parts->warnings);
-  warnIfNotScannable(symbology, text, barPixels, parts->warnings);
+  warnIfEmpty(symbology, text, parts->warnings);
   if (symbology == Symbology::PDF417) {
     const std::vector<TextCharacter> outside = outsideCodePage(text);
     if (!outside.empty() && options.strict) {
@@ -157,6 +160,7 @@ Image render(Symbology symbology, std::u16string text, const Options& options, c
   const CallContext context{symbology, text, barPixels, options.caption, scale, options.dpi};
 
   std::shared_ptr<picturebox::Picture> drawn;
+  double rowPixels = 0;
   {
     const DrawResolution resolution(options.dpi, hooks.wrapScreen);
     // Text printed beyond the surface (a caption wider than the bars) is kept, so that the frame
@@ -174,9 +178,16 @@ Image render(Symbology symbology, std::u16string text, const Options& options, c
         callLinked(call);
       }
     } catch (const runtime::Error& e) {
-      throw explain(e, context);
+      CallContext failed = context;
+      failed.sized = box->pixelWidth() > 0 && box->pixelHeight() > 0;
+      throw explain(e, failed);
     }
     drawn = box->snapshot();
+    if (symbology == Symbology::PDF417) rowPixels = rowHeight(box);
+  }
+  if (std::optional<std::string> why =
+          whyUnreadable(symbology, *drawn, barPixels, rowPixels, options.dpi)) {
+    parts->warnings.push_back({Warning::Kind::NotScannable, std::move(*why)});
   }
   const picturebox::SurfaceRect frame =
       quietZoneFrame(*drawn, symbology, options.quietZone, options.dpi);

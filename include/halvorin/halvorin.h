@@ -87,7 +87,10 @@ struct Options {
 // Something worth telling about a symbol that was drawn all the same.
 struct Warning {
   enum class Kind {
-    NotScannable,      // an empty text or a bar height of no pixels: no scanner reads it
+    // An empty text, or a drawing no scanner reads: bars of no height, bars shorter than two
+    // device pixels or than a twentieth of the symbol's width, PDF417 modules of less than a
+    // device pixel (judged from what was drawn).
+    NotScannable,
     Substituted,       // PDF417 drew "?" for characters outside the code page
     BarHeightRounded,  // EAN: the bar height went to the nearest step of 72 pixels
   };
@@ -130,8 +133,9 @@ class Image {
   int height() const noexcept;
   // 0xRRGGBB; a position outside the image throws std::out_of_range.
   std::uint32_t pixel(int x, int y) const;
-  // All pixels, row-major from the top left corner.
-  std::span<const std::uint32_t> pixels() const noexcept;
+  // All pixels, row-major from the top left corner: made on first use (an image that only goes
+  // to a file never needs them) and kept. No memory for them throws Error 7 "Out of memory".
+  std::span<const std::uint32_t> pixels() const;
   // Device pixels per inch, as the PNG and SVG state it: the picture box's dpi times the scale.
   double dpi() const noexcept;
   int scale() const noexcept;

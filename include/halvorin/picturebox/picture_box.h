@@ -82,7 +82,8 @@
 // its pixel size, each glyph at scale times its position, so that it stays sharp. Nothing a
 // member answers (sizes, TextWidth, TextHeight, the print position) depends on the scale. A box
 // that keeps overflow keeps text printed beyond its edges in its Image (its picture grows to
-// hold it, up to the size caps); pictures then say where the surface lies in them
+// hold it; a Print it cannot hold whole, beyond the size caps or memory, raises 7 "Out of memory"
+// and paints nothing of its text); pictures then say where the surface lies in them
 // (Picture::geometry) and are laid over the box by that origin. A box that records vectors keeps
 // the drawing as vectors as well (Picture::vectors, for svg.h): the same members, the same
 // layout, only painted twice.
