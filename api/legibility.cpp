@@ -41,9 +41,9 @@ std::optional<std::string> linearBars(Symbology symbology, const picturebox::Pic
   if (deviceRows >= kMinimumDeviceRows && rows >= kMinimumHeightPerWidth * g.surfaceWidth) {
     return std::nullopt;
   }
-  return "the bars are " + number(deviceRows, "%.0f") + " device pixels (" +
-         number(rows / dpi, "%.3g") + " in) high on a symbol " +
-         number(static_cast<double>(g.surfaceWidth) / dpi, "%.3g") +
+  return "the bars are " + number(deviceRows, "%.0f") +
+         (deviceRows == 1 ? " device pixel (" : " device pixels (") + number(rows / dpi, "%.3g") +
+         " in) high on a symbol " + number(static_cast<double>(g.surfaceWidth) / dpi, "%.3g") +
          " in wide: no scanner reads the symbol; raise the bar height";
 }
 
