@@ -2,9 +2,11 @@
 // gives exactly what it gives alone.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -32,28 +34,34 @@ std::vector<std::uint32_t> pixelsOf(const Request& r) {
 
 TEST(ResolutionThreads, OneDrawAtAnotherResolutionDoesNotWaitForTheOthers) {
   constexpr int kBusyThreads = 14;
-  const Request busy{Symbology::Code128, "AB12cd", 96};
+  // The busy threads spend nearly all their time in the library (a long PDF417 encodes and
+  // prints for far longer than its small picture takes to frame): a draw that had to wait
+  // until none of them is drawing would wait as long as they go on.
+  const Request busy{Symbology::PDF417, std::string(600, 'x') + "Halvorin", 96};
   const Request other{Symbology::Code128, "AB12cd", 300};
   const std::vector<std::uint32_t> busyAlone = pixelsOf(busy);
   const std::vector<std::uint32_t> otherAlone = pixelsOf(other);
 
-  // The busy threads draw until the other draw is done, or for a long while if it never gets
-  // its turn.
+  // They draw until the other draw is done, or for a long while if it never gets its turn.
   std::atomic<bool> done{false};
   std::atomic<int> running{0};
   std::atomic<int> wrong{0};
-  const Clock::time_point giveUp = Clock::now() + std::chrono::seconds(60);
+  const Clock::time_point giveUp = Clock::now() + std::chrono::seconds(30);
   std::vector<std::thread> threads;
   for (int t = 0; t < kBusyThreads; ++t) {
     threads.emplace_back([&] {
       running.fetch_add(1);
+      std::optional<Image> last;
       while (!done.load() && Clock::now() < giveUp) {
-        if (pixelsOf(busy) != busyAlone) wrong.fetch_add(1);
+        last = draw(busy.symbology, busy.text, {.caption = true, .dpi = busy.dpi});
       }
+      if (!last) return;
+      const auto pixels = last->pixels();
+      if (!std::equal(pixels.begin(), pixels.end(), busyAlone.begin())) wrong.fetch_add(1);
     });
   }
   while (running.load() < kBusyThreads) std::this_thread::yield();
-  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
 
   const Clock::time_point start = Clock::now();
   const std::vector<std::uint32_t> drawn = pixelsOf(other);

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "halvorin/component/quen_barcode.h"
@@ -93,7 +94,12 @@ TEST_P(HostScreenFactors, DrawTheSymbolWholeAndReadable) {
   EXPECT_EQ(decoded->text, c.expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(EverySymbology, HostScreenFactors, ::testing::ValuesIn(cases()));
+INSTANTIATE_TEST_SUITE_P(EverySymbology, HostScreenFactors, ::testing::ValuesIn(cases()),
+                         [](const auto& test) {
+                           const std::u16string_view method = methodName(test.param.call.method);
+                           return std::string(method.begin(), method.end()) +
+                                  std::to_string(test.index);
+                         });
 
 }  // namespace
 }  // namespace halvorin::testing
