@@ -97,7 +97,7 @@ TEST_P(HostScreenFactors, DrawTheSymbolWholeAndReadable) {
 INSTANTIATE_TEST_SUITE_P(EverySymbology, HostScreenFactors, ::testing::ValuesIn(cases()),
                          [](const auto& test) {
                            const std::u16string_view method = methodName(test.param.call.method);
-                           return std::string(method.begin(), method.end()) +
+                           return std::string(method.begin(), method.end()) + "_" +
                                   std::to_string(test.index);
                          });
 
