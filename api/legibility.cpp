@@ -41,10 +41,12 @@ std::optional<std::string> linearBars(Symbology symbology, const picturebox::Pic
   if (deviceRows >= kMinimumDeviceRows && rows >= kMinimumHeightPerWidth * g.surfaceWidth) {
     return std::nullopt;
   }
-  return "the bars are " + number(deviceRows, "%.0f") +
-         (deviceRows == 1 ? " device pixel (" : " device pixels (") + number(rows / dpi, "%.3g") +
-         " in) high on a symbol " + number(static_cast<double>(g.surfaceWidth) / dpi, "%.3g") +
-         " in wide: no scanner reads the symbol; raise the bar height";
+  const std::string bars = "the bars are " + number(deviceRows, "%.0f") +
+                           (deviceRows == 1 ? " device pixel (" : " device pixels (") +
+                           number(rows / dpi, "%.3g") + " in) high";
+  if (deviceRows < kMinimumDeviceRows) return bars + ": no scanner reads the symbol";
+  return bars + " on a symbol " + number(static_cast<double>(g.surfaceWidth) / dpi, "%.3g") +
+         " in wide: no scanner's line crosses every bar; raise the bar height";
 }
 
 // The widths of the runs of ink and white along a device row, from its first ink on.

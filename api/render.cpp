@@ -177,13 +177,13 @@ Image render(Symbology symbology, std::u16string text, const Options& options, c
       } else {
         callLinked(call);
       }
+      if (symbology == Symbology::PDF417) rowPixels = rowHeight(box);
     } catch (const runtime::Error& e) {
       CallContext failed = context;
       failed.sized = box->pixelWidth() > 0 && box->pixelHeight() > 0;
       throw explain(e, failed);
     }
     drawn = box->snapshot();
-    if (symbology == Symbology::PDF417) rowPixels = rowHeight(box);
   }
   if (std::optional<std::string> why =
           whyUnreadable(symbology, *drawn, barPixels, rowPixels, options.dpi)) {

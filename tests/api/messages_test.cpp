@@ -210,12 +210,13 @@ TEST(Warnings, SaySoWhenTheSymbolIsDrawnAllTheSame) {
        "AB12cd",
        {.barHeight = 0.03, .dpi = 168},
        Warning::Kind::NotScannable,
-       "the bars are 2 device pixels"},
+       "the bars are 2 device pixels (0.00595 in) high on a symbol 0.768 in wide: no scanner's "
+       "line crosses every bar"},
       {Symbology::Code39,
        "AB",
        {.scale = 1, .barHeight = 0.055, .dpi = 96},
        Warning::Kind::NotScannable,
-       "the bars are 1 device pixel (0.0104 in) high"},
+       "the bars are 1 device pixel (0.0104 in) high: no scanner reads the symbol"},
       // PDF417 rows of no height, printed over one another.
       {Symbology::PDF417, "Halvorin", {.dpi = 2}, Warning::Kind::NotScannable, "rows"},
       {Symbology::PDF417, "Halvorin", {.dpi = 5}, Warning::Kind::NotScannable, "rows"},
