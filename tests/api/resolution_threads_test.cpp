@@ -32,7 +32,7 @@ std::vector<std::uint32_t> pixelsOf(const Request& r) {
   return out;
 }
 
-TEST(ResolutionThreads, OneDrawAtAnotherResolutionDoesNotWaitForTheOthers) {
+TEST(Threads, OneDrawAtAnotherResolutionDoesNotWaitForTheOthers) {
   constexpr int kBusyThreads = 14;
   // The busy threads spend nearly all their time in the library (a long PDF417 encodes and
   // prints for far longer than its small picture takes to frame): a draw that had to wait
@@ -76,7 +76,7 @@ TEST(ResolutionThreads, OneDrawAtAnotherResolutionDoesNotWaitForTheOthers) {
   EXPECT_LT(std::chrono::duration_cast<std::chrono::seconds>(waited).count(), 10);
 }
 
-TEST(ResolutionThreads, DrawsAtDifferentResolutionsGiveWhatTheyGiveAlone) {
+TEST(Threads, DrawsAtDifferentResolutionsGiveWhatTheyGiveAlone) {
   const std::vector<Request> requests = {
       {Symbology::Code128, "AB12cd", 72},      {Symbology::Code39, "CODE39", 203},
       {Symbology::EAN13, "400638133393", 300}, {Symbology::EAN8, "9638507", 150},
