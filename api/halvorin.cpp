@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <new>
 
 #include "api/image_parts.h"
 #include "api/render.h"
@@ -53,7 +54,16 @@ std::uint32_t Image::pixel(int x, int y) const {
   return parts_->picture->pixel(x, y);
 }
 
-std::span<const std::uint32_t> Image::pixels() const noexcept { return parts_->picture->pixels(); }
+std::span<const std::uint32_t> Image::pixels() const {
+  try {
+    return parts_->picture->pixels();
+  } catch (const std::bad_alloc&) {
+    throw Error(static_cast<std::int32_t>(runtime::RuntimeError::OutOfMemory), "Halvorin",
+                "Out of memory",
+                "the image's " + std::to_string(width()) + " x " + std::to_string(height()) +
+                    " pixels do not fit in memory as one buffer");
+  }
+}
 double Image::dpi() const noexcept { return parts_->dpi * parts_->scale; }
 int Image::scale() const noexcept { return parts_->scale; }
 

@@ -173,6 +173,14 @@ Error explain(const runtime::Error& error, const CallContext& context) {
     detail = "the bar height is too large";
   } else if (overflow) {
     detail = tooLong(symbology);
+  } else if (number == static_cast<std::int32_t>(runtime::RuntimeError::OutOfMemory) &&
+             context.sized && context.caption) {
+    // The surface was sized: what it could not hold is the caption printed on it.
+    detail = "the caption does not fit whole in the picture box at " +
+             std::to_string(static_cast<long long>(std::lround(context.dpi))) + " dpi and scale " +
+             std::to_string(context.scale) +
+             " (at most 65535 device pixels a side and 268435456 in all): lower the resolution or "
+             "the scale, or draw without the caption";
   } else if (number == static_cast<std::int32_t>(runtime::RuntimeError::OutOfMemory)) {
     // The widest symbol the picture box holds at the scale, in modules, and so in characters:
     // Code 128 takes 11 modules a character (digits go in pairs), Code 39 13.

@@ -48,6 +48,8 @@ struct CallContext {
   // The text's length in characters, where `text` is not all of it (a host stopped keeping a
   // text too long for the library).
   std::optional<std::size_t> characters;
+  // The surface was sized both ways before the error: it came from drawing, not sizing.
+  bool sized = false;
 };
 Error explain(const runtime::Error& error, const CallContext& context);
 

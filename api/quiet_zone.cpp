@@ -44,7 +44,15 @@ double moduleWidth(Symbology symbology, double dpi) {
 picturebox::SurfaceRect quietZoneFrame(const picturebox::Picture& picture, Symbology symbology,
                                        const QuietZone& quietZone, double dpi) {
   const picturebox::SurfaceRect surface = picturebox::surfaceRect(picture);
-  if (quietZone.kind() == QuietZone::Kind::None) return surface;
+  // The ink and the surface; white already around the ink counts towards the quiet zone.
+  const std::optional<picturebox::SurfaceRect> ink = picturebox::inkBounds(picture);
+  const picturebox::SurfaceRect inked = ink.value_or(surface);
+  if (quietZone.kind() == QuietZone::Kind::None) {
+    // No margin, but nothing cut: text printed beyond the surface (a caption wider than the
+    // bars) widens the frame.
+    return {std::min(surface.left, inked.left), std::min(surface.top, inked.top),
+            std::max(surface.right, inked.right), std::max(surface.bottom, inked.bottom)};
+  }
   Sides sides = standardSides(symbology);
   if (quietZone.kind() == QuietZone::Kind::Modules) {
     const auto n = static_cast<double>(quietZone.count());
@@ -55,10 +63,7 @@ picturebox::SurfaceRect quietZoneFrame(const picturebox::Picture& picture, Symbo
   const auto need = [module](double modules) {
     return static_cast<int>(std::ceil(modules * module - 1e-9));
   };
-  // The ink and the surface; white already around the ink counts towards the quiet zone.
-  const std::optional<picturebox::SurfaceRect> ink = picturebox::inkBounds(picture);
   picturebox::SurfaceRect frame = surface;
-  const picturebox::SurfaceRect inked = ink.value_or(surface);
   frame.left = std::min({frame.left, inked.left, inked.left - need(sides.left)});
   frame.top = std::min({frame.top, inked.top, inked.top - need(sides.top)});
   frame.right = std::max({frame.right, inked.right, inked.right + need(sides.right)});

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "api/image_parts.h"
+#include "api/legibility.h"
 #include "api/messages.h"
 #include "api/quiet_zone.h"
 #include "api/read_back.h"
@@ -82,8 +83,7 @@ void setBarHeight(Symbology symbology, const Options& o, MethodCall& call, doubl
   }
 }
 
-void warnIfNotScannable(Symbology symbology, std::u16string_view text, double pixels,
-                        std::vector<Warning>& warnings) {
+void warnIfEmpty(Symbology symbology, std::u16string_view text, std::vector<Warning>& warnings) {
   bool empty = text.empty();
   if (symbology == Symbology::Code39) empty = text.find_first_not_of(u'*') == std::u16string::npos;
   if (empty && (symbology == Symbology::Code128 || symbology == Symbology::Code39)) {
@@ -91,12 +91,15 @@ void warnIfNotScannable(Symbology symbology, std::u16string_view text, double pi
         {Warning::Kind::NotScannable,
          "the text is empty: the symbol holds no data, and scanners do not read it"});
   }
-  // The bars start 5 pixels (EAN: 10) from the top and end at the bar height.
-  const double top = isEan(symbology) ? 10 : 5;
-  if (isLinear(symbology) && pixels >= 0 && pixels <= top) {
-    warnings.push_back({Warning::Kind::NotScannable,
-                        "the bar height leaves the bars no height: no scanner reads the symbol"});
-  }
+}
+
+// The height of a line of the box's font, which the PDF417 rows were printed in: a question the
+// host asks of its own box after the draw, in the unit it set (pixels).
+double rowHeight(const std::shared_ptr<picturebox::PictureBox>& box) {
+  runtime::Variant glyph(std::u16string(u"+"));
+  return runtime::invokeByName(box, u"TextHeight", runtime::Invoke::Call,
+                               std::span<runtime::Variant>(&glyph, 1))
+      .toDouble();
 }
 
 // The error the library raises for a text too long for it, whatever the text holds.
@@ -186,7 +189,7 @@ Image renderText(Symbology symbology, std::u16string text, const Options& option
   parts->symbology = symbology;
   parts->text = text;
   parts->options = options;
-  warnIfNotScannable(symbology, text, barPixels, parts->warnings);
+  warnIfEmpty(symbology, text, parts->warnings);
   if (symbology == Symbology::PDF417) {
     const std::vector<TextCharacter> outside = outsideCodePage(text);
     if (!outside.empty() && options.strict) {
@@ -208,11 +211,13 @@ Image renderText(Symbology symbology, std::u16string text, const Options& option
                             scale,     options.dpi, std::nullopt};
 
   std::shared_ptr<picturebox::Picture> drawn;
+  double rowPixels = 0;
   {
-    const ResolutionLock resolution(options.dpi);
-    const bool keepOverflow = options.quietZone.kind() != QuietZone::Kind::None;
+    const DrawResolution resolution(options.dpi, hooks.wrapScreen);
+    // Text printed beyond the surface (a caption wider than the bars) is kept, so that the frame
+    // can hold it whole.
     auto box = std::make_shared<picturebox::PictureBox>(
-        picturebox::PictureBoxOptions{scale, keepOverflow, hooks.recordVectors});
+        picturebox::PictureBoxOptions{scale, true, hooks.recordVectors});
     try {
       // PDF417 draws into whatever the surface is set up for: as its host we set it up as the
       // other methods set up for themselves.
@@ -223,10 +228,17 @@ Image renderText(Symbology symbology, std::u16string text, const Options& option
       } else {
         callLinked(call);
       }
+      if (symbology == Symbology::PDF417) rowPixels = rowHeight(box);
     } catch (const runtime::Error& e) {
-      throw explain(e, context);
+      CallContext failed = context;
+      failed.sized = box->pixelWidth() > 0 && box->pixelHeight() > 0;
+      throw explain(e, failed);
     }
     drawn = box->snapshot();
+  }
+  if (std::optional<std::string> why =
+          whyUnreadable(symbology, *drawn, barPixels, rowPixels, options.dpi)) {
+    parts->warnings.push_back({Warning::Kind::NotScannable, std::move(*why)});
   }
   const picturebox::SurfaceRect frame =
       quietZoneFrame(*drawn, symbology, options.quietZone, options.dpi);

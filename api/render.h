@@ -26,6 +26,8 @@ struct MethodCall {
 struct Hooks {
   // Wraps the surface before the library gets it (a recording object, for a trace).
   std::function<runtime::ObjectRef(runtime::ObjectRef)> wrapSurface;
+  // Wraps the draw's screen, which holds its resolution, before the library gets it.
+  std::function<runtime::ObjectRef(runtime::ObjectRef)> wrapScreen;
   // Makes the call instead of the linked class (through the component registry, say).
   std::function<void(MethodCall&)> call;
   // Records the drawing as vectors too, for an SVG; without, an SVG asked of the image draws

@@ -1,23 +1,28 @@
-// The resolution of a draw is the process's screen (the picture box and the library read its
-// twips per pixel): a lock lets draws at one resolution run together and makes one at another
-// resolution wait until it has the screen to itself.
+// The resolution of a draw: a screen of its own, installed for the drawing thread while the draw
+// runs. The library and the picture box both read twips per pixel from it, so draws at
+// different resolutions on different threads run at once and never wait for one another.
 #pragma once
 
-#include <mutex>
-#include <shared_mutex>
+#include <functional>
+#include <optional>
+
+#include "halvorin/runtime/screen.h"
 
 namespace halvorin::api {
 
-class ResolutionLock {
+class DrawResolution {
  public:
-  // Sets the standard screen to `dpi` pixels per inch, or finds it so, and keeps it so.
-  explicit ResolutionLock(double dpi);
-  ResolutionLock(const ResolutionLock&) = delete;
-  ResolutionLock& operator=(const ResolutionLock&) = delete;
+  // A screen of `dpi` pixels per inch for this thread, handed through `wrap` (if any: a
+  // recording wrapper, for a trace) before it is installed.
+  DrawResolution(double dpi,
+                 const std::function<runtime::ObjectRef(runtime::ObjectRef)>& wrap = {});
+  ~DrawResolution();
+  DrawResolution(const DrawResolution&) = delete;
+  DrawResolution& operator=(const DrawResolution&) = delete;
 
  private:
-  std::shared_lock<std::shared_mutex> shared_;
-  std::unique_lock<std::shared_mutex> exclusive_;
+  runtime::TwipsPerPixel previous_;
+  std::optional<runtime::ThreadScreen> installed_;
 };
 
 }  // namespace halvorin::api

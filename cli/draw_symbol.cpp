@@ -1,25 +1,13 @@
 #include "cli/draw_symbol.h"
 
-#include <optional>
 #include <vector>
 
 #include "api/render.h"
 #include "halvorin/component/type_library.h"
 #include "halvorin/runtime/creation.h"
-#include "halvorin/runtime/screen.h"
 
 namespace halvorin::cli {
 namespace {
-
-// Installs a screen for the duration of one call and puts the standard one back afterwards,
-// also when the call fails.
-class ScreenScope {
- public:
-  explicit ScreenScope(runtime::ObjectRef screen) { runtime::setScreen(std::move(screen)); }
-  ~ScreenScope() { runtime::setScreen(nullptr); }
-  ScreenScope(const ScreenScope&) = delete;
-  ScreenScope& operator=(const ScreenScope&) = delete;
-};
 
 // The call a host makes that does not link the library: the object created by name from the
 // registry, the method called by name, by-reference arguments passed as references.
@@ -62,13 +50,13 @@ void callLateBound(api::MethodCall& call) {
 
 Image drawSymbol(const SymbolRequest& request, const TraceListener& trace) {
   api::Hooks hooks;
-  std::optional<ScreenScope> tracedScreen;
   if (trace) {
     hooks.wrapSurface = [&trace](runtime::ObjectRef surface) -> runtime::ObjectRef {
       return std::make_shared<runtime::RecordingObject>(std::move(surface), "surface", trace);
     };
-    tracedScreen.emplace(
-        std::make_shared<runtime::RecordingObject>(runtime::screen(), "screen", trace));
+    hooks.wrapScreen = [&trace](runtime::ObjectRef screen) -> runtime::ObjectRef {
+      return std::make_shared<runtime::RecordingObject>(std::move(screen), "screen", trace);
+    };
   }
   if (request.lateBound) hooks.call = callLateBound;
   hooks.recordVectors = request.vectors;

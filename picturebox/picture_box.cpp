@@ -165,8 +165,9 @@ struct PictureBox::State {
   std::vector<GlyphPlacement> placements;  // of the line being printed, kept for the next
   float fontPoints = kDefaultPoints;
 
-  static float twipsPerPixelX() { return runtime::standardScreen().twipsPerPixelX(); }
-  static float twipsPerPixelY() { return runtime::standardScreen().twipsPerPixelY(); }
+  // The screen the library converts with (a host's, if it installed one), read afresh.
+  static float twipsPerPixelX() { return runtime::screenTwipsPerPixel().x; }
+  static float twipsPerPixelY() { return runtime::screenTwipsPerPixel().y; }
 
   double toPixelsX(double v) const { return scaleMode == kScalePixels ? v : v / twipsPerPixelX(); }
   double toPixelsY(double v) const { return scaleMode == kScalePixels ? v : v / twipsPerPixelY(); }
@@ -209,8 +210,9 @@ struct PictureBox::State {
       if (rounded > kMaxSide) runtime::raise(RuntimeError::OutOfMemory);
       return rounded;
     };
-    const std::int64_t w = pixels(widthTw, twipsPerPixelX());
-    const std::int64_t h = pixels(heightTw, twipsPerPixelY());
+    const runtime::TwipsPerPixel perPixel = runtime::screenTwipsPerPixel();
+    const std::int64_t w = pixels(widthTw, perPixel.x);
+    const std::int64_t h = pixels(heightTw, perPixel.y);
     // The caps hold for the device pixels.
     const std::int64_t scale = options.scale;
     if (w * scale > kMaxSide || h * scale > kMaxSide || w * h * scale * scale > kMaxPixels) {
@@ -328,12 +330,11 @@ struct PictureBox::State {
     if (!isColourNumber(colour)) runtime::raise(RuntimeError::InvalidProcedureCall);
     double px1 = x1, py1 = y1, px2 = x2, py2 = y2;
     if (scaleMode != kScalePixels) {
-      const double perPixelX = twipsPerPixelX();
-      const double perPixelY = twipsPerPixelY();
-      px1 /= perPixelX;
-      px2 /= perPixelX;
-      py1 /= perPixelY;
-      py2 /= perPixelY;
+      const runtime::TwipsPerPixel perPixel = runtime::screenTwipsPerPixel();
+      px1 /= perPixel.x;
+      px2 /= perPixel.x;
+      py1 /= perPixel.y;
+      py2 /= perPixel.y;
     }
     if (!(std::isfinite(px1) && std::isfinite(py1) && std::isfinite(px2) && std::isfinite(py2))) {
       runtime::raise(RuntimeError::Overflow);

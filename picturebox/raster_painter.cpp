@@ -4,6 +4,7 @@
 #include <new>
 
 #include "halvorin/picturebox/picture_box.h"
+#include "halvorin/runtime/error.h"
 #include "picturebox/font_engine.h"
 #include "picturebox/line_drawing.h"
 
@@ -240,14 +241,14 @@ void RasterPainter::growToHold(std::int64_t left, std::int64_t top, std::int64_t
   const std::int64_t width = right - left;
   const std::int64_t height = bottom - top;
   if (width == raster_.width() && height == raster_.height()) return;
-  if (width > kMaxSide || height > kMaxSide || width * height > kMaxPixels) return;
-  try {
-    Raster grown(static_cast<int>(width), static_cast<int>(height), background_);
-    grown.copyIn(raster_, -left, -top);
-    raster_ = std::move(grown);
-  } catch (const std::bad_alloc&) {
-    return;  // the text is clipped, as on a box that keeps nothing beyond its edges
+  // Text that cannot be kept whole is not painted at all: the raster stays as it was and the
+  // print fails, rather than keeping what fits and cutting the rest without a word.
+  if (width > kMaxSide || height > kMaxSide || width * height > kMaxPixels) {
+    runtime::raise(runtime::RuntimeError::OutOfMemory);
   }
+  Raster grown(static_cast<int>(width), static_cast<int>(height), background_);  // or bad_alloc
+  grown.copyIn(raster_, -left, -top);
+  raster_ = std::move(grown);
   originX_ -= left;
   originY_ -= top;
   forgetRows();

@@ -16,7 +16,8 @@ namespace halvorin::picturebox {
 class RasterPainter final : public Painter {
  public:
   // With `keepOverflow`, text drawn beyond the surface's edges is kept: the raster grows to
-  // hold it (within the picture box's size caps, beyond which it is clipped as usual).
+  // hold it; text it cannot hold whole (beyond the picture box's size caps, or with no memory
+  // for it) raises 7 and paints nothing.
   RasterPainter(int scale, bool keepOverflow) : scale_(scale), keepOverflow_(keepOverflow) {}
 
   void resize(int width, int height, std::uint32_t fill) override;

@@ -22,8 +22,8 @@ std::int64_t emIn64ths(float points, float twipsPerPixel) {
 }  // namespace
 
 EmSize emSize(float points) {
-  const runtime::StandardScreen& screen = runtime::standardScreen();
-  return {emIn64ths(points, screen.twipsPerPixelX()), emIn64ths(points, screen.twipsPerPixelY())};
+  const runtime::TwipsPerPixel screen = runtime::screenTwipsPerPixel();
+  return {emIn64ths(points, screen.x), emIn64ths(points, screen.y)};
 }
 
 SizedFont& sizedFont(const FontFace& face, EmSize em) {

@@ -3,8 +3,11 @@
 #include <atomic>
 #include <cmath>
 #include <mutex>
+#include <typeinfo>
+#include <utility>
 
 #include "halvorin/runtime/error.h"
+#include "halvorin/runtime/recording_object.h"
 
 namespace halvorin::runtime {
 namespace {
@@ -18,6 +21,9 @@ struct ScreenSlot {
   // (two asks in every bar-drawn call, on every thread).
   std::atomic<bool> any{false};
 };
+
+// The screen a ThreadScreen installed on this thread, if any.
+thread_local ObjectRef threadScreen;
 
 ScreenSlot& slot() {
   static ScreenSlot s;
@@ -71,6 +77,7 @@ void StandardScreen::setTwipsPerPixel(float x, float y) {
 StandardScreen& standardScreen() { return static_cast<StandardScreen&>(*standardScreenRef()); }
 
 ObjectRef screen() {
+  if (threadScreen) return threadScreen;
   ScreenSlot& s = slot();
   if (!s.any.load(std::memory_order_acquire)) return standardScreenRef();
   std::lock_guard lock(s.mutex);
@@ -82,6 +89,46 @@ void setScreen(ObjectRef object) {
   std::lock_guard lock(s.mutex);
   if (object) s.any.store(true, std::memory_order_release);
   s.installed = std::move(object);
+}
+
+ThreadScreen::ThreadScreen(ObjectRef screen)
+    : previous_(std::exchange(threadScreen, std::move(screen))) {}
+
+ThreadScreen::~ThreadScreen() { threadScreen = std::move(previous_); }
+
+namespace {
+
+float checkedFactor(float factor) {
+  if (!(std::isfinite(factor) && factor > 0)) raise(RuntimeError::InvalidPropertyValue);
+  return factor;
+}
+
+TwipsPerPixel factorsOf(const ObjectRef& screen) {
+  const ObjectRef* object = &screen;
+  while (const auto* wrapper = dynamic_cast<const RecordingObject*>(object->get())) {
+    object = &wrapper->inner();
+  }
+  if (!*object) raise(RuntimeError::ObjectNotSet);
+  const Dispatch& target = **object;
+  if (typeid(target) == typeid(StandardScreen)) {
+    const auto& standard = static_cast<const StandardScreen&>(target);
+    return {standard.twipsPerPixelX(), standard.twipsPerPixelY()};
+  }
+  // A host's own screen, asked as the library asks it.
+  return {checkedFactor(getProperty(*object, u"TwipsPerPixelX").toSingle()),
+          checkedFactor(getProperty(*object, u"TwipsPerPixelY").toSingle())};
+}
+
+}  // namespace
+
+TwipsPerPixel screenTwipsPerPixel() {
+  // The common cases without a counted copy: a screen of this thread, or none installed.
+  if (threadScreen) return factorsOf(threadScreen);
+  if (!slot().any.load(std::memory_order_acquire)) {
+    const StandardScreen& standard = standardScreen();
+    return {standard.twipsPerPixelX(), standard.twipsPerPixelY()};
+  }
+  return factorsOf(screen());
 }
 
 }  // namespace halvorin::runtime

@@ -2,6 +2,11 @@
 // and whole draws through the facade (which records the vectors too) at its default scale.
 #include <benchmark/benchmark.h>
 
+#include <atomic>
+#include <string>
+#include <thread>
+#include <vector>
+
 #include "halvorin/halvorin.h"
 
 namespace {
@@ -82,6 +87,27 @@ void DrawAndWriteSvg(benchmark::State& state) {
   label(state, draw(s.symbology, s.text, s.options), bytes);
 }
 BENCHMARK(DrawAndWriteSvg)->Arg(0)->Arg(1);
+
+// A draw at 300 dpi alone (0) and while 14 other threads keep drawing PDF417 at 96 dpi (14): a
+// draw at another resolution does not wait for the others.
+void DrawAtAnotherResolution(benchmark::State& state) {
+  const auto busyThreads = static_cast<int>(state.range(0));
+  std::atomic<bool> stop{false};
+  std::vector<std::thread> busy;
+  const std::string longText(600, 'x');
+  for (int t = 0; t < busyThreads; ++t) {
+    busy.emplace_back([&] {
+      while (!stop.load()) benchmark::DoNotOptimize(draw(Symbology::PDF417, longText));
+    });
+  }
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(draw(Symbology::Code128, "AB12cd", {.caption = true, .dpi = 300}));
+  }
+  stop.store(true);
+  for (std::thread& t : busy) t.join();
+  state.SetLabel(std::to_string(busyThreads) + " threads drawing at 96 dpi meanwhile");
+}
+BENCHMARK(DrawAtAnotherResolution)->Arg(0)->Arg(14)->UseRealTime();
 
 }  // namespace
 

@@ -17,8 +17,10 @@
 // so it stays sharp): the image is dpi x scale device pixels per inch, which its PNG and SVG
 // state, so that it prints at the sizes asked for.
 //
-// Threads: draw may be called on several threads at once. The resolution is the process's
-// screen, so draws at different resolutions take turns.
+// Threads: draw may be called on several threads at once. Each draw has a screen of its own at
+// its resolution, installed for its thread while it runs (runtime::ThreadScreen), so draws at
+// different resolutions run at once, never wait for one another, and give exactly what they
+// give alone.
 #pragma once
 
 #include <cstdint>
@@ -48,7 +50,8 @@ class QuietZone {
   // 7 right for EAN-13, 7 and 7 for EAN-8, 2 on every side for PDF417 (and for the linear
   // codes 2 above and below, so that nothing touches an edge).
   constexpr QuietZone() = default;
-  // No margin: the picture box's picture exactly, as the library drew it.
+  // No margin: the picture box's surface exactly as the library drew it, widened only to hold
+  // text printed beyond it (a caption wider than the bars), which is never cut.
   static constexpr QuietZone none() { return QuietZone(Kind::None, 0); }
   // `count` modules on every side that has a quiet zone in the standard.
   static constexpr QuietZone modules(int count) { return QuietZone(Kind::Modules, count); }
@@ -84,7 +87,10 @@ struct Options {
 // Something worth telling about a symbol that was drawn all the same.
 struct Warning {
   enum class Kind {
-    NotScannable,      // an empty text or a bar height of no pixels: no scanner reads it
+    // An empty text, or a drawing no scanner reads: bars of no height, bars shorter than two
+    // device pixels or than a twentieth of the symbol's width, PDF417 modules of less than a
+    // device pixel (judged from what was drawn).
+    NotScannable,
     Substituted,       // PDF417 drew "?" for characters outside the code page
     BarHeightRounded,  // EAN: the bar height went to the nearest step of 72 pixels
   };
@@ -127,8 +133,9 @@ class Image {
   int height() const noexcept;
   // 0xRRGGBB; a position outside the image throws std::out_of_range.
   std::uint32_t pixel(int x, int y) const;
-  // All pixels, row-major from the top left corner.
-  std::span<const std::uint32_t> pixels() const noexcept;
+  // All pixels, row-major from the top left corner: made on first use (an image that only goes
+  // to a file never needs them) and kept. No memory for them throws Error 7 "Out of memory".
+  std::span<const std::uint32_t> pixels() const;
   // Device pixels per inch, as the PNG and SVG state it: the picture box's dpi times the scale.
   double dpi() const noexcept;
   int scale() const noexcept;

@@ -3,9 +3,12 @@
 // the surface at every scale.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "api/render.h"
 #include "halvorin/halvorin.h"
@@ -107,8 +110,8 @@ TEST(Resolution, ThePngStatesThePixelsPerInchOfItsDevicePixels) {
   }
 }
 
-// Draws at different resolutions on several threads take turns at the screen: each gives what
-// it gives alone.
+// Draws at different resolutions on several threads, each with a screen of its own: each gives
+// what it gives alone.
 TEST(Threads, DrawAtTheirOwnResolutions) {
   const double resolutions[] = {72, 96, 150, 300};
   std::vector<std::vector<std::uint8_t>> alone;
@@ -129,6 +132,55 @@ TEST(Threads, DrawAtTheirOwnResolutions) {
   }
   for (std::thread& thread : threads) thread.join();
   EXPECT_EQ(mismatches.load(), 0);
+}
+
+std::size_t blackPixels(const Image& image) {
+  const auto pixels = image.pixels();
+  return static_cast<std::size_t>(std::count(pixels.begin(), pixels.end(), 0x000000u));
+}
+
+// A caption wider than the bars (its points grow with the resolution, the bars' modules do not)
+// is kept whole without a quiet zone: the same ink as with one.
+TEST(Caption, IsWholeWithoutAQuietZone) {
+  const std::pair<Symbology, std::vector<std::string>> texts[] = {
+      {Symbology::Code128, {"AB12cd", "Wq", "1234", "x!Z"}},
+      {Symbology::Code39, {"CODE-39", "W", "A1 $"}},
+      {Symbology::EAN13, {"400638133393", "012345678901"}},
+      {Symbology::EAN8, {"9638507"}},
+  };
+  for (const auto& [symbology, list] : texts) {
+    for (const std::string& text : list) {
+      for (const double dpi : {203.0, 300.0, 600.0}) {
+        SCOPED_TRACE(std::string(nameOf(symbology)) + " " + text + " at " + std::to_string(dpi));
+        const Options standard{.caption = true, .dpi = dpi};
+        Options none = standard;
+        none.quietZone = QuietZone::none();
+        const Image framed = draw(symbology, text, standard);
+        const Image bare = draw(symbology, text, none);
+        EXPECT_EQ(blackPixels(bare), blackPixels(framed));
+        EXPECT_LE(bare.width(), framed.width());
+      }
+    }
+  }
+}
+
+TEST(Caption, ThatThePictureBoxCannotHoldWholeIsAnError) {
+  try {
+    draw(Symbology::Code128, "ABCD", {.caption = true, .dpi = 14400});
+    FAIL() << "drawn";
+  } catch (const Error& e) {
+    EXPECT_EQ(e.number(), 7);
+    EXPECT_EQ(e.source(), "Halvorin");
+    EXPECT_EQ(e.description(), "Out of memory");
+    EXPECT_NE(e.detail().find("the caption does not fit whole"), std::string::npos) << e.detail();
+  }
+  // Without the caption the symbol fits.
+  EXPECT_NO_THROW(draw(Symbology::Code128, "ABCD", {.dpi = 14400}));
+}
+
+// The pixels are made on first use: that allocates, and may fail.
+TEST(ImagePixels, MayReportThatTheyDoNotFit) {
+  EXPECT_FALSE(noexcept(std::declval<const Image&>().pixels()));
 }
 
 }  // namespace

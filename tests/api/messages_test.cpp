@@ -205,6 +205,21 @@ TEST(Warnings, SaySoWhenTheSymbolIsDrawnAllTheSame) {
       {Symbology::Code128, "", {}, Warning::Kind::NotScannable, "the text is empty"},
       {Symbology::Code39, "***", {}, Warning::Kind::NotScannable, "the text is empty"},
       {Symbology::Code128, "AB", {.barHeight = 0}, Warning::Kind::NotScannable, "no height"},
+      // Bars of one picture-box pixel, drawn from a height just above their top.
+      {Symbology::Code128,
+       "AB12cd",
+       {.barHeight = 0.03, .dpi = 168},
+       Warning::Kind::NotScannable,
+       "the bars are 2 device pixels (0.00595 in) high on a symbol 0.768 in wide: no scanner's "
+       "line crosses every bar"},
+      {Symbology::Code39,
+       "AB",
+       {.scale = 1, .barHeight = 0.055, .dpi = 96},
+       Warning::Kind::NotScannable,
+       "the bars are 1 device pixel (0.0104 in) high: no scanner reads the symbol"},
+      // PDF417 rows of no height, printed over one another.
+      {Symbology::PDF417, "Halvorin", {.dpi = 2}, Warning::Kind::NotScannable, "rows"},
+      {Symbology::PDF417, "Halvorin", {.dpi = 5}, Warning::Kind::NotScannable, "rows"},
       {Symbology::EAN13,
        "400638133393",
        {.barHeight = 0.5},
@@ -222,6 +237,15 @@ TEST(Warnings, SaySoWhenTheSymbolIsDrawnAllTheSame) {
     ASSERT_EQ(image.warnings().size(), 1u) << c.text;
     EXPECT_EQ(image.warnings()[0].kind, c.kind) << c.text;
     EXPECT_THAT(image.warnings()[0].message, ::testing::HasSubstr(c.message));
+  }
+  // Just past those, the symbols read: no warning.
+  const std::pair<Symbology, Options> readable[] = {
+      {Symbology::Code128, {.barHeight = 0.06, .dpi = 168, .verify = true}},
+      {Symbology::Code39, {.scale = 1, .barHeight = 0.1, .dpi = 96, .verify = true}},
+      {Symbology::PDF417, {.dpi = 6, .verify = true}},
+  };
+  for (const auto& [symbology, options] : readable) {
+    EXPECT_TRUE(draw(symbology, "AB12", options).warnings().empty()) << nameOf(symbology);
   }
   // The euro sign is in Windows-1252: PDF417 holds it.
   const Image euro = draw(Symbology::PDF417, "5\xE2\x82\xAC", {.verify = true});

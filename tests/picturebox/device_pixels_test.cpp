@@ -132,6 +132,21 @@ TEST(Overflow, TextBeyondTheEdgesIsKeptWhenAsked) {
   }
 }
 
+// Text the box cannot keep whole (it would take the raster past its size caps) is an error, and
+// none of it is painted: nothing is cut without a word.
+TEST(Overflow, TextTooLargeToKeepWholeIsRefusedAndNotPainted) {
+  Box kept(PictureBoxOptions{.scale = 2, .keepOverflow = true});
+  kept.sizePixels(20, 12);
+  kept.line(2, 1, 2, 10);
+  kept.put(u"FontSize", 2000.0f);
+  const auto before = kept.box().snapshot();
+  EXPECT_EQ(errorOf([&] { kept.printAt(-15, 4, u"Wide text, far wider than any raster"); }),
+            kOutOfMemory);
+  const auto after = kept.box().snapshot();
+  EXPECT_EQ(pictureRect(*after), pictureRect(*before));
+  EXPECT_EQ(after->pixels(), before->pixels());
+}
+
 TEST(Overflow, ThePictureOfTheDrawingKeepsWhatWasBeyondTheEdges) {
   // As the bar-drawn methods end: Picture = Image, which repaints the background from it.
   Box kept(PictureBoxOptions{.scale = 2, .keepOverflow = true});

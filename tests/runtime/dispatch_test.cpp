@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+#include <memory>
+#include <thread>
+
 #include "halvorin/runtime/codepage.h"
 #include "halvorin/runtime/dispatch_object.h"
 #include "halvorin/runtime/error.h"
@@ -89,6 +93,59 @@ TEST(Screen, GivesFifteenTwipsPerPixelUntilTheHostSetsOthers) {
   EXPECT_EQ(standardScreen().twipsPerPixelX(), 12.0f);
   EXPECT_EQ(errorNumberOf([] { putProperty(screen(), u"TwipsPerPixelY", 0.0f); }), 5);
   standardScreen().setTwipsPerPixel(15, 15);
+}
+
+// A screen installed for one thread comes before the process's, on that thread only, and the
+// one before it comes back when it ends.
+TEST(Screen, OfAThreadComesBeforeTheProcesssOnThatThreadOnly) {
+  const auto process = std::make_shared<StandardScreen>();
+  process->setTwipsPerPixel(20, 20);
+  setScreen(process);
+  const auto outer = std::make_shared<StandardScreen>();
+  outer->setTwipsPerPixel(4.8f, 4.8f);
+  {
+    const ThreadScreen outerScope(outer);
+    EXPECT_EQ(screen(), outer);
+    EXPECT_EQ(screenTwipsPerPixel().x, 4.8f);
+    ObjectRef elsewhere;
+    std::thread([&] { elsewhere = screen(); }).join();
+    EXPECT_EQ(elsewhere, process);
+    {
+      const auto inner = std::make_shared<StandardScreen>();
+      inner->setTwipsPerPixel(1.5f, 3);
+      const ThreadScreen innerScope(inner);
+      EXPECT_EQ(screenTwipsPerPixel().y, 3.0f);
+    }
+    EXPECT_EQ(screen(), outer);
+  }
+  EXPECT_EQ(screen(), process);
+  EXPECT_EQ(screenTwipsPerPixel().x, 20.0f);
+  setScreen(nullptr);
+  EXPECT_EQ(screenTwipsPerPixel().x, 15.0f);
+}
+
+// A host's screen is read by member name, through any recording wrapper, without recording;
+// a factor that is no size is refused.
+TEST(Screen, FactorsOfAHostsScreenAreReadByNameAndChecked) {
+  struct HostScreen : DispatchObject {
+    explicit HostScreen(const float& x) {
+      addProperty(u"TwipsPerPixelX", 1, [&x] { return Variant(x); });
+      addProperty(u"TwipsPerPixelY", 2, [] { return Variant(12.0f); });
+    }
+  };
+  float x = 7.5f;
+  const auto host = std::make_shared<HostScreen>(x);
+  int recorded = 0;
+  const ThreadScreen scope(
+      std::make_shared<RecordingObject>(host, "screen", [&](const Operation&) { ++recorded; }));
+  EXPECT_EQ(screenTwipsPerPixel().x, 7.5f);
+  EXPECT_EQ(screenTwipsPerPixel().y, 12.0f);
+  EXPECT_EQ(recorded, 0);
+  for (const float bad : {0.0f, -1.0f, std::numeric_limits<float>::infinity(),
+                          std::numeric_limits<float>::quiet_NaN()}) {
+    x = bad;
+    EXPECT_EQ(errorNumberOf([] { screenTwipsPerPixel(); }), 380) << bad;
+  }
 }
 
 TEST(CodePage, MapsTextToWindows1252) {

@@ -6,7 +6,7 @@
 //
 //   Width, Height (Double, twips)  The outer size. The box has no border, so all of it is
 //       drawing area. A read gives back exactly the value last written. The pixel buffer
-//       follows: pixels = twips / the standard screen's twips per pixel, rounded to the nearest
+//       follows: pixels = twips / the screen's twips per pixel, rounded to the nearest
 //       whole pixel, halves to even; both sides are worked out afresh, with the factors of the
 //       moment, whenever either is written. Growing keeps the drawing at the top left and fills
 //       the new area with BackColor; shrinking crops. A negative or non-finite size raises 380;
@@ -52,8 +52,8 @@
 //       previous font: fontconfig's silent substitute is never taken. A read gives the family
 //       name as the font spells it. The default font is "DejaVu Sans", 8 points, not bold.
 //   FontSize (Single, points)  A read gives the value written. A size that is not positive and
-//       finite, or is above kMaxFontPoints, raises 380. The pixel size follows the standard
-//       screen's twips per pixel (1440 / twips per pixel dots per inch) at each text operation;
+//       finite, or is above kMaxFontPoints, raises 380. The pixel size follows the screen's
+//       twips per pixel (1440 / twips per pixel dots per inch) at each text operation;
 //       a text operation whose em would exceed kMaxEmPixels pixels raises 7.
 //   TextWidth(s), TextHeight(s)  In the current font and the scale unit (Single). Lines split at
 //       carriage return + line feed: the width of the widest line and the height of all lines,
@@ -64,6 +64,11 @@
 //       one line height below. The first line's top is CurrentY rounded to the nearest pixel
 //       (halves to even), as Line rounds. Afterwards the print position is the start of the
 //       line below the last one: CurrentX = 0, CurrentY = CurrentY + lines * line height.
+//
+// The screen: every conversion between twips and pixels, and every point size, uses the
+// factors of the screen the library reads (runtime::screen(): a thread's, a host's, or the
+// standard one), read afresh each time, so that a symbol is sized and drawn with the same
+// factors. The box's own reads look through recording wrappers and are not recorded.
 //
 // Text: characters are code points (surrogate pairs joined, a lone surrogate drawn as U+FFFD);
 // a carriage return or line feed that is not part of a pair is neither drawn nor advances. A
@@ -77,7 +82,8 @@
 // its pixel size, each glyph at scale times its position, so that it stays sharp. Nothing a
 // member answers (sizes, TextWidth, TextHeight, the print position) depends on the scale. A box
 // that keeps overflow keeps text printed beyond its edges in its Image (its picture grows to
-// hold it, up to the size caps); pictures then say where the surface lies in them
+// hold it; a Print it cannot hold whole, beyond the size caps or memory, raises 7 "Out of memory"
+// and paints nothing of its text); pictures then say where the surface lies in them
 // (Picture::geometry) and are laid over the box by that origin. A box that records vectors keeps
 // the drawing as vectors as well (Picture::vectors, for svg.h): the same members, the same
 // layout, only painted twice.
