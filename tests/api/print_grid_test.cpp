@@ -1,9 +1,11 @@
 // Every symbology at the resolutions printers and screens use, at every scale a host is likely
 // to ask for, captions on and off: each PNG (read back from its bytes with libpng) and each SVG
-// (rendered by rsvg-convert at the image's size) reads back exactly with zxing-cpp. One test
+// (rendered by rsvg-convert at the image's size) reads back exactly with zxing-cpp, and PDF417
+// has its quiet zone of two modules on every side. One test
 // per resolution and scale, so that the grid runs in parallel.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <future>
 #include <string>
 #include <vector>
@@ -52,6 +54,34 @@ std::vector<Cell> grid() {
   return cells;
 }
 
+// What is wrong with the white around a PDF417 symbol: less than two of its modules on a side
+// (the module measured on the start pattern's first bar, eight modules wide).
+std::string quietZoneFaults(const Image& image) {
+  const int width = image.width();
+  const int height = image.height();
+  int left = width, top = height, right = 0, bottom = 0;
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      if (image.pixel(x, y) != 0) continue;
+      left = std::min(left, x);
+      top = std::min(top, y);
+      right = std::max(right, x + 1);
+      bottom = std::max(bottom, y + 1);
+    }
+  }
+  if (left >= right) return "no ink";
+  int bar = 0;
+  while (left + bar < width && image.pixel(left + bar, top) == 0) ++bar;
+  if (bar % 8 != 0) return "a start bar of " + std::to_string(bar) + " pixels";
+  const int quiet = 2 * (bar / 8);
+  if (left < quiet || top < quiet || width - right < quiet || height - bottom < quiet) {
+    return "white of " + std::to_string(left) + ", " + std::to_string(top) + ", " +
+           std::to_string(width - right) + ", " + std::to_string(height - bottom) +
+           " pixels around it, less than " + std::to_string(quiet);
+  }
+  return "";
+}
+
 // What is wrong with one drawing's PNG and SVG; empty when both read back exactly.
 std::string faultsOf(const Symbol& s, bool caption, const Cell& cell) {
   const std::string what =
@@ -71,6 +101,11 @@ std::string faultsOf(const Symbol& s, bool caption, const Cell& cell) {
           what + ": its " + format + " reads " + (read ? "\"" + *read + "\"" : "nothing") + "\n";
     }
   };
+  if (s.symbology == Symbology::PDF417) {
+    if (const std::string fault = quietZoneFaults(image); !fault.empty()) {
+      faults += what + ": " + fault + "\n";
+    }
+  }
   check(testing::readPng(image.png()), "PNG");
   check(testing::renderSvg(image.svg(), image.width(), image.height()), "SVG");
   return faults;
