@@ -36,9 +36,18 @@ Sides standardSides(Symbology symbology) {
 }  // namespace
 
 double moduleWidth(Symbology symbology, double dpi) {
+  if (symbology != Symbology::PDF417) return 1.0;
+  // What the picture box paints: the font's module at the em it works with (20 points at the
+  // screen's twips per pixel, a Single, in whole 1/64 pixel), rounded to the nearest whole
+  // pixel, a half up, and at least one.
   constexpr double kFontPoints = 20;
-  constexpr double kModuleEms = 120.0 / 1600.0;
-  return symbology == Symbology::PDF417 ? kFontPoints * dpi / 72.0 * kModuleEms : 1.0;
+  constexpr double kTwipsPerPoint = 20;
+  constexpr double kUnitsPerModule = 120;
+  constexpr double kUnitsPerEm = 1600;
+  const auto twipsPerPixel = static_cast<float>(1440.0 / dpi);
+  const auto em64 =
+      static_cast<double>(std::llround(kFontPoints * kTwipsPerPoint / twipsPerPixel * 64.0));
+  return std::max(1.0, std::floor(em64 * kUnitsPerModule / (kUnitsPerEm * 64.0) + 0.5));
 }
 
 picturebox::SurfaceRect quietZoneFrame(const picturebox::Picture& picture, Symbology symbology,

@@ -8,7 +8,8 @@
 namespace halvorin::api {
 
 // The width of a module in the picture box's pixels: one for the linear codes; for PDF417 what
-// the barcode font "Code PDF417" draws at 20 points (a module is 120 of its 1600 units per em).
+// the picture box paints in the barcode font "Code PDF417" at 20 points (a module is 120 of its
+// 1600 units per em, rounded to whole pixels).
 double moduleWidth(Symbology symbology, double dpi);
 
 // The frame of the picture: the surface exactly for QuietZone::none().

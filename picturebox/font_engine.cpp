@@ -147,21 +147,45 @@ class PathWriter {
 
 SizedFont::~SizedFont() { FT_Done_Face(asFace(face_)); }
 
+Glyph SizedFont::moduleGlyph(char32_t character) const {
+  // A character the face lacks gives its missing glyph, index 0.
+  const ModuleGlyph& pattern = modules_->glyph(FT_Get_Char_Index(asFace(face_), character));
+  const std::int64_t module = modulePixels_;
+  Glyph glyph;
+  glyph.advance = pattern.advance * module;
+  if (pattern.bars.empty() || lineHeight_ <= 0) return glyph;
+  const std::int64_t first = pattern.bars.front().begin;
+  glyph.left = static_cast<int>(first * module);
+  glyph.top = ascender_;
+  glyph.width = static_cast<int>((pattern.bars.back().end - first) * module);
+  glyph.rows = lineHeight_;
+  glyph.runs.push_back({0, lineHeight_, 0, static_cast<int>(pattern.bars.size())});
+  for (const ColumnSpan& bar : pattern.bars) {
+    glyph.spans.push_back({static_cast<int>((bar.begin - first) * module),
+                           static_cast<int>((bar.end - first) * module)});
+  }
+  return glyph;
+}
+
 const Glyph& SizedFont::render(char32_t character) {
   if (const auto it = glyphs_.find(character); it != glyphs_.end()) return it->second;
   FT_Face face = asFace(face_);
   Glyph glyph;
-  // A glyph that fails to load is drawn as the missing glyph, and failing that as nothing: a
-  // broken glyph must not stop the rest of the text.
-  FT_Error error = FT_Load_Char(face, character, kLoadFlags);
-  if (error != 0) error = FT_Load_Glyph(face, 0, kLoadFlags);
-  if (error == 0) {
-    const FT_GlyphSlot slot = face->glyph;
-    glyph.advance = roundedPixels(slot->advance.x);
-    glyph.left = slot->bitmap_left;
-    glyph.top = slot->bitmap_top;
-    copyBitmap(slot->bitmap, glyph);
-    findRuns(glyph);
+  if (modules_) {
+    glyph = moduleGlyph(character);
+  } else {
+    // A glyph that fails to load is drawn as the missing glyph, and failing that as nothing: a
+    // broken glyph must not stop the rest of the text.
+    FT_Error error = FT_Load_Char(face, character, kLoadFlags);
+    if (error != 0) error = FT_Load_Glyph(face, 0, kLoadFlags);
+    if (error == 0) {
+      const FT_GlyphSlot slot = face->glyph;
+      glyph.advance = roundedPixels(slot->advance.x);
+      glyph.left = slot->bitmap_left;
+      glyph.top = slot->bitmap_top;
+      copyBitmap(slot->bitmap, glyph);
+      findRuns(glyph);
+    }
   }
   const std::size_t bytes = glyph.bits.size() + sizeof(Glyph) +
                             glyph.runs.size() * sizeof(Glyph::RowRun) +
@@ -220,24 +244,42 @@ void FontEngine::trimCaches() {
   }
 }
 
-SizedFont& FontEngine::font(const FontFace& face, std::int64_t emX64, std::int64_t emY64) {
+SizedFont& FontEngine::deviceFont(const FontFace& face, std::int64_t emX64, std::int64_t emY64,
+                                  int scale) {
+  if (scale == 1) return font(face, emX64, emY64);
+  if (!font(face, emX64, emY64).paintsModules()) return font(face, emX64 * scale, emY64 * scale);
+  return sized(face, emX64, emY64, scale);
+}
+
+SizedFont& FontEngine::sized(const FontFace& face, std::int64_t emX64, std::int64_t emY64,
+                             int grid) {
   for (std::size_t i = 0; i < recent_.size(); ++i) {
     const Recent& r = recent_[i];
-    if (r.font && r.index == face.index && r.emX64 == emX64 && r.emY64 == emY64 &&
+    if (r.font && r.index == face.index && r.emX64 == emX64 && r.emY64 == emY64 && r.grid == grid &&
         *r.path == face.path) {
       if (i > 0) std::swap(recent_[0], recent_[i]);
       return *recent_[0].font;
     }
   }
-  SizedFont& found = lookUp(face, emX64, emY64);
+  SizedFont& found = lookUp(face, emX64, emY64, grid);
   recent_[1] = recent_[0];
-  const auto it = fonts_.find(Key{face.path, face.index, emX64, emY64});
-  recent_[0] = {&std::get<0>(it->first), face.index, emX64, emY64, &found};
+  const auto it = fonts_.find(Key{face.path, face.index, emX64, emY64, grid});
+  recent_[0] = {&std::get<0>(it->first), face.index, emX64, emY64, grid, &found};
   return found;
 }
 
-SizedFont& FontEngine::lookUp(const FontFace& face, std::int64_t emX64, std::int64_t emY64) {
-  Key key{face.path, face.index, emX64, emY64};
+std::shared_ptr<const ModuleFace> FontEngine::moduleFaceOf(const FontFace& face, void* ftFace) {
+  if (face.family != ModuleFace::kFamily) return nullptr;
+  const auto key = std::make_pair(face.path, face.index);
+  if (const auto it = moduleFaces_.find(key); it != moduleFaces_.end()) return it->second;
+  std::shared_ptr<const ModuleFace> modules = ModuleFace::read(ftFace);
+  moduleFaces_.emplace(key, modules);
+  return modules;
+}
+
+SizedFont& FontEngine::lookUp(const FontFace& face, std::int64_t emX64, std::int64_t emY64,
+                              int grid) {
+  Key key{face.path, face.index, emX64, emY64, grid};
   if (const auto it = fonts_.find(key); it != fonts_.end()) return *it->second;
   trimCaches();
 
@@ -245,18 +287,28 @@ SizedFont& FontEngine::lookUp(const FontFace& face, std::int64_t emX64, std::int
   if (FT_New_Face(asLibrary(library_), face.path.c_str(), face.index, &ftFace) != 0) {
     runtime::raise(runtime::RuntimeError::InvalidPropertyValue);
   }
-  // Resolution 0: the request is in pixels per em, so sizes need not be whole dots per inch.
-  FT_Size_RequestRec request{FT_SIZE_REQUEST_TYPE_NOMINAL, static_cast<FT_Long>(emX64),
-                             static_cast<FT_Long>(emY64), 0, 0};
-  if (FT_Request_Size(ftFace, &request) != 0) {
-    FT_Done_Face(ftFace);
-    runtime::raise(runtime::RuntimeError::InvalidPropertyValue);
-  }
-  const FT_Size_Metrics& metrics = ftFace->size->metrics;
   std::unique_ptr<SizedFont> sized;
   try {
-    sized = std::make_unique<SizedFont>(ftFace, roundedPixels(metrics.ascender),
-                                        roundedPixels(metrics.height));
+    const std::shared_ptr<const ModuleFace> modules = moduleFaceOf(face, ftFace);
+    // A face painted from its modules is measured at its size and drawn on that size's grid,
+    // `grid` device pixels to each of its pixels; any other is rasterized at the grid's size.
+    const std::int64_t rasterized = modules ? 1 : grid;
+    // Resolution 0: the request is in pixels per em, so sizes need not be whole dots per inch.
+    FT_Size_RequestRec request{FT_SIZE_REQUEST_TYPE_NOMINAL,
+                               static_cast<FT_Long>(emX64 * rasterized),
+                               static_cast<FT_Long>(emY64 * rasterized), 0, 0};
+    if (FT_Request_Size(ftFace, &request) != 0) {
+      runtime::raise(runtime::RuntimeError::InvalidPropertyValue);
+    }
+    const FT_Size_Metrics& metrics = ftFace->size->metrics;
+    const int ascender = roundedPixels(metrics.ascender);
+    const int lineHeight = roundedPixels(metrics.height);
+    if (modules) {
+      sized = std::make_unique<SizedFont>(ftFace, ascender * grid, lineHeight * grid, modules,
+                                          modules->modulePixels(emX64) * grid);
+    } else {
+      sized = std::make_unique<SizedFont>(ftFace, ascender, lineHeight);
+    }
   } catch (...) {
     FT_Done_Face(ftFace);
     throw;

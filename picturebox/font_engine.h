@@ -14,11 +14,14 @@
 
 #include "halvorin/picturebox/vector_drawing.h"
 #include "picturebox/font_catalog.h"
+#include "picturebox/module_font.h"
 #include "picturebox/pixel_rows.h"
 
 namespace halvorin::picturebox {
 
-// One rendered glyph: 1 bit per pixel, most significant bit first, rows `pitch` bytes apart.
+// One rendered glyph: 1 bit per pixel, most significant bit first, rows `pitch` bytes apart. (A
+// glyph of a font painted from its modules has no bitmap: its one run of rows and its spans
+// are all there is of it.)
 struct Glyph {
   std::int64_t advance = 0;  // hinted, whole pixels
   int left = 0;              // from the pen to the bitmap's left column
@@ -50,12 +53,23 @@ class SizedFont {
  public:
   SizedFont(void* face, int ascender, int lineHeight) noexcept
       : face_(face), ascender_(ascender), lineHeight_(lineHeight) {}
+  // A face painted from its module patterns, with a module of `modulePixels` and every bar
+  // from `ascender` above the baseline down through the whole line.
+  SizedFont(void* face, int ascender, int lineHeight, std::shared_ptr<const ModuleFace> modules,
+            std::int64_t modulePixels) noexcept
+      : face_(face),
+        ascender_(ascender),
+        lineHeight_(lineHeight),
+        modules_(std::move(modules)),
+        modulePixels_(modulePixels) {}
   ~SizedFont();
   SizedFont(const SizedFont&) = delete;
   SizedFont& operator=(const SizedFont&) = delete;
 
   int ascender() const noexcept { return ascender_; }
   int lineHeight() const noexcept { return lineHeight_; }
+  // Whether the glyphs are painted from their module patterns (module_font.h), not rasterized.
+  bool paintsModules() const noexcept { return modules_ != nullptr; }
   // Rendered without anti-aliasing; a character the face lacks gives its missing glyph. The
   // reference stays valid until the next call (glyphs past the cache's budget are not kept).
   const Glyph& glyph(char32_t character) {
@@ -107,10 +121,13 @@ class SizedFont {
 
  private:
   const Glyph& render(char32_t character);
+  Glyph moduleGlyph(char32_t character) const;
 
   void* face_;  // FT_Face, kept out of this header
   int ascender_;
   int lineHeight_;
+  std::shared_ptr<const ModuleFace> modules_;  // null: rasterized
+  std::int64_t modulePixels_ = 0;
   std::unordered_map<char32_t, Glyph> glyphs_;
   // The glyphs of the first 256 characters, found without hashing (null: not cached yet).
   std::vector<const Glyph*> latin_;
@@ -139,16 +156,27 @@ class FontEngine {
 
   // The face at a pixel size given in 1/64 pixel per em, horizontally and vertically. A file
   // FreeType cannot open or scale raises 380. The reference stays valid until the next call.
-  SizedFont& font(const FontFace& face, std::int64_t emX64, std::int64_t emY64);
+  SizedFont& font(const FontFace& face, std::int64_t emX64, std::int64_t emY64) {
+    return sized(face, emX64, emY64, 1);
+  }
+  // The face at that size drawn on a device of `scale` x `scale` pixels per pixel: rendered at
+  // scale times the size, so that it stays sharp; a face painted from its modules keeps the
+  // pixel grid of its size instead (each of its pixels `scale` device pixels each way), so that
+  // modules stay whole and equal and a line is laid out exactly as it was measured.
+  SizedFont& deviceFont(const FontFace& face, std::int64_t emX64, std::int64_t emY64, int scale);
 
   // The outline of the glyph the face draws for `character` (its missing glyph for one it
   // lacks), unscaled and unhinted. A file FreeType cannot open raises 380.
   GlyphOutline outline(const FontFace& face, char32_t character);
 
  private:
-  using Key = std::tuple<std::string, int, std::int64_t, std::int64_t>;
+  // File, face index, em across and down, and the pixels per pixel of the size's grid.
+  using Key = std::tuple<std::string, int, std::int64_t, std::int64_t, int>;
+  SizedFont& sized(const FontFace& face, std::int64_t emX64, std::int64_t emY64, int grid);
   void trimCaches();
-  SizedFont& lookUp(const FontFace& face, std::int64_t emX64, std::int64_t emY64);
+  SizedFont& lookUp(const FontFace& face, std::int64_t emX64, std::int64_t emY64, int grid);
+  // The module patterns of the face, read once, or null for a face that is rasterized.
+  std::shared_ptr<const ModuleFace> moduleFaceOf(const FontFace& face, void* ftFace);
 
   // The last two faces asked for, found without building a key: text is measured at the
   // surface's size and painted at the device's, line after line.
@@ -157,6 +185,7 @@ class FontEngine {
     int index = 0;
     std::int64_t emX64 = 0;
     std::int64_t emY64 = 0;
+    int grid = 0;
     SizedFont* font = nullptr;
   };
   std::array<Recent, 2> recent_{};
@@ -165,6 +194,7 @@ class FontEngine {
   std::map<Key, std::unique_ptr<SizedFont>> fonts_;
   // Faces opened for outlines, at no size: FT_Face by file and index.
   std::map<std::pair<std::string, int>, void*> unsizedFaces_;
+  std::map<std::pair<std::string, int>, std::shared_ptr<const ModuleFace>> moduleFaces_;
 };
 
 }  // namespace halvorin::picturebox

@@ -142,12 +142,12 @@ void RasterPainter::text(const TextRun& run) {
   if (run.baseline < -kFarGlyph || run.baseline > kFarGlyph) return;
   const std::int64_t scale = scale_;
   constexpr std::int64_t kMaxEm64 = static_cast<std::int64_t>(kMaxEmPixels * 64.0);
-  // Rendered at the device size, or, past the cap on rendered ems, at the surface's size with
-  // each pixel a block.
+  // Rendered for the device (at its size, or a barcode font on its size's grid), or, past the
+  // cap on rendered ems, at the surface's size with each pixel a block.
   const bool sharp = run.emX64 * scale <= kMaxEm64 && run.emY64 * scale <= kMaxEm64;
   const int block = sharp ? 1 : scale_;
   SizedFont& font =
-      sharp ? FontEngine::thisThread().font(run.face, run.emX64 * scale, run.emY64 * scale)
+      sharp ? FontEngine::thisThread().deviceFont(run.face, run.emX64, run.emY64, scale_)
             : FontEngine::thisThread().font(run.face, run.emX64, run.emY64);
   const auto near = [](const GlyphPlacement& g) {
     return g.penX >= -kFarGlyph && g.penX <= kFarGlyph;

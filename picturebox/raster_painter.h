@@ -1,5 +1,6 @@
 // Paints a picture box's drawing as device pixels: each surface pixel is a scale x scale block,
-// and text is rendered at scale times its size, so that it stays sharp.
+// and text is rendered at scale times its size, so that it stays sharp (but for a barcode font
+// painted from its modules, whose every pixel is a block too, so that its modules stay equal).
 #pragma once
 
 #include <cstdint>

@@ -133,7 +133,27 @@ void VectorPainter::addRectangle(std::int64_t left, std::int64_t top, std::int64
   drawing_.elements.push_back(std::move(e));
 }
 
+void VectorPainter::moduleText(const TextRun& run, SizedFont& font) {
+  for (const GlyphPlacement& g : run.glyphs) {
+    const Glyph& glyph = font.glyph(g.character);
+    const std::int64_t left = g.penX + glyph.left;
+    const std::int64_t top = run.baseline - glyph.top;
+    for (const Glyph::RowRun& r : glyph.runs) {
+      for (int i = r.firstSpan; i < r.firstSpan + r.spanCount; ++i) {
+        const ColumnSpan& bar = glyph.spans[static_cast<std::size_t>(i)];
+        addRectangle(left + bar.begin, top + r.row, left + bar.end, top + r.row + r.count,
+                     run.pixel);
+      }
+    }
+  }
+}
+
 void VectorPainter::text(const TextRun& run) {
+  if (SizedFont& font = FontEngine::thisThread().font(run.face, run.emX64, run.emY64);
+      font.paintsModules()) {
+    moduleText(run, font);
+    return;
+  }
   const double emX = static_cast<double>(run.emX64) / 64.0;
   const double emY = static_cast<double>(run.emY64) / 64.0;
   for (const GlyphPlacement& g : run.glyphs) {

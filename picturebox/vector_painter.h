@@ -1,7 +1,8 @@
 // Records a picture box's drawing as vectors (vector_drawing.h): each run of a line's pixels
 // becomes a rectangle, merged with its neighbour when both belong to one bar, and each glyph
-// its outline from the font. Background-coloured rectangles over untouched background are left
-// out, so a symbol's spaces cost nothing.
+// its outline from the font, but for a barcode font painted from its modules, whose bars become
+// rectangles of whole pixels, exactly the raster's. Background-coloured rectangles over untouched
+// background are left out, so a symbol's spaces cost nothing.
 #pragma once
 
 #include <map>
@@ -10,6 +11,7 @@
 #include <tuple>
 #include <vector>
 
+#include "picturebox/font_engine.h"
 #include "picturebox/painter.h"
 
 namespace halvorin::picturebox {
@@ -35,6 +37,8 @@ class VectorPainter : public Painter {
     double top = 0;
     double bottom = 0;  // top == bottom: none
   };
+  // The bars of a line in a font painted from its modules.
+  void moduleText(const TextRun& run, SizedFont& font);
   void markPainted(double left, double top, double right, double bottom);
   bool untouched(std::int64_t left, std::int64_t top, std::int64_t right,
                  std::int64_t bottom) const;

@@ -7,6 +7,7 @@
 #define ZX_USE_UTF8
 #include <ZXing/ReadBarcode.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -40,7 +41,8 @@ std::optional<GreyPixels> readPng(const std::vector<std::uint8_t>& bytes) {
 
 std::optional<GreyPixels> renderSvg(const std::string& svg, int width, int height) {
   namespace fs = std::filesystem;
-  static int serial = 0;
+  // (Tests may render on several threads at once.)
+  static std::atomic<int> serial = 0;
   const fs::path base =
       fs::temp_directory_path() /
       ("halvorin-api-svg-" + std::to_string(::getpid()) + "-" + std::to_string(++serial));

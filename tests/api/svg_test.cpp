@@ -63,8 +63,11 @@ TEST_P(SvgOfEverySymbol, ReadsBackWithAndWithoutCaption) {
     const Image image = draw(s.symbology, s.text, {.caption = caption});
     const std::string svg = image.svg();
     EXPECT_THAT(svg, ::testing::Not(::testing::HasSubstr("<text")));
-    if (caption || s.symbology == Symbology::PDF417) {
-      EXPECT_THAT(svg, ::testing::HasSubstr("<use xlink:href=\"#g0\""));  // glyph outlines
+    // Captions are glyph outlines; the barcode font's bars are rectangles like any other bars.
+    if (caption) {
+      EXPECT_THAT(svg, ::testing::HasSubstr("<use xlink:href=\"#g0\""));
+    } else {
+      EXPECT_THAT(svg, ::testing::Not(::testing::HasSubstr("<use")));
     }
     const auto rendered = testing::renderSvg(svg, image.width(), image.height());
     ASSERT_TRUE(rendered) << "caption " << caption;
@@ -72,20 +75,20 @@ TEST_P(SvgOfEverySymbol, ReadsBackWithAndWithoutCaption) {
   }
 }
 
-// At one device pixel per picture-box pixel, without text, the SVG renders to the PNG's pixels
-// exactly, and its rectangles cover exactly the black pixels.
-TEST_P(SvgOfEverySymbol, BarsAreThePictureBoxsBlackPixels) {
-  const Symbol& s = GetParam();
-  if (s.symbology == Symbology::PDF417) GTEST_SKIP() << "PDF417 is text in the barcode font";
-  const Image image = drawnWithVectors(s.symbology, s.text, {.scale = 1});
+// The rectangles of an SVG cover exactly the black device pixels, each of their units `scale`
+// of them each way, and it renders to the PNG's pixels.
+void expectBarsAreTheBlackPixels(const Image& image) {
   const auto& geometry = image.picture().geometry();
+  const int scale = geometry.scale;
   std::vector<bool> covered(image.pixels().size(), false);
   const auto& drawing = *image.picture().vectors();
   for (const auto& e : drawing.elements) {
     ASSERT_EQ(e.kind, picturebox::VectorElement::Kind::Rectangle);
     ASSERT_EQ(e.pixel, 0u) << "only black bars are drawn on the white background";
-    for (int y = static_cast<int>(e.y); y < static_cast<int>(e.y + e.height); ++y) {
-      for (int x = static_cast<int>(e.x); x < static_cast<int>(e.x + e.width); ++x) {
+    for (int y = static_cast<int>(e.y * scale); y < static_cast<int>((e.y + e.height) * scale);
+         ++y) {
+      for (int x = static_cast<int>(e.x * scale); x < static_cast<int>((e.x + e.width) * scale);
+           ++x) {
         covered[static_cast<std::size_t>(y + geometry.originY) * image.width() + x +
                 geometry.originX] = true;
       }
@@ -98,6 +101,19 @@ TEST_P(SvgOfEverySymbol, BarsAreThePictureBoxsBlackPixels) {
   const auto rendered = testing::renderSvg(image.svg(), image.width(), image.height());
   ASSERT_TRUE(rendered);
   EXPECT_EQ(rendered->grey, testing::greyOf(image).grey);
+}
+
+// Without a caption, the SVG renders to the PNG's pixels exactly, and its rectangles cover
+// exactly the black pixels (PDF417's too, printed in the barcode font), at a resolution where a
+// PDF417 module is a whole number of pixels (96 dpi) and at one where it is not, on one device
+// pixel per picture-box pixel and on several.
+TEST_P(SvgOfEverySymbol, BarsAreThePictureBoxsBlackPixels) {
+  const Symbol& s = GetParam();
+  for (const Options options :
+       {Options{.scale = 1}, Options{.scale = 1, .dpi = 203}, Options{.scale = 3, .dpi = 203}}) {
+    SCOPED_TRACE(std::to_string(options.dpi) + " dpi x " + std::to_string(options.scale));
+    expectBarsAreTheBlackPixels(drawnWithVectors(s.symbology, s.text, options));
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Symbols, SvgOfEverySymbol, ::testing::ValuesIn(kSymbols));

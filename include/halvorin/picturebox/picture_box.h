@@ -77,9 +77,18 @@
 // ascender (size metrics, rounded) below the line top, and advanced by their hinted advances
 // in whole pixels, without kerning.
 //
+// The barcode font "Code PDF417" (ours, whose every glyph is bars of whole modules) is not
+// rasterized: its glyphs are painted from their module patterns, with the module rounded to
+// the nearest whole pixel (a half up, at least one pixel) and every bar the whole line high,
+// so that all modules of a symbol are equal and printed rows tile without gaps; its advances
+// are whole modules, so TextWidth measures exactly what Print paints. (A font of that name
+// whose glyphs are not such bars is rasterized like any other.)
+//
 // Device pixels (PictureBoxOptions, for the host that makes the box): every pixel of the surface
 // above is drawn as a scale x scale block of device pixels, and text is rendered at scale times
-// its pixel size, each glyph at scale times its position, so that it stays sharp. Nothing a
+// its pixel size, each glyph at scale times its position, so that it stays sharp (the barcode
+// font keeps its pixel grid: each of its pixels is a block too, so its modules stay whole and
+// equal and the symbol is the same at every scale). Nothing a
 // member answers (sizes, TextWidth, TextHeight, the print position) depends on the scale. A box
 // that keeps overflow keeps text printed beyond its edges in its Image (its picture grows to
 // hold it; a Print it cannot hold whole, beyond the size caps or memory, raises 7 "Out of memory"
