@@ -7,8 +7,9 @@
 
 #include "api/image_parts.h"
 #include "api/render.h"
-#include "halvorin/picturebox/png.h"
-#include "halvorin/picturebox/svg.h"
+#include "format/png.h"
+#include "format/svg.h"
+#include "halvorin/picturebox/picture_files.h"
 #include "halvorin/runtime/codepage.h"
 #include "halvorin/runtime/error.h"
 #include "halvorin/runtime/text.h"

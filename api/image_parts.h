@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "halvorin/halvorin.h"
-#include "halvorin/picturebox/picture.h"
+#include "halvorin/image/picture.h"
 
 namespace halvorin {
 

@@ -5,8 +5,8 @@
 #include <cstdio>
 #include <vector>
 
-#include "halvorin/picturebox/framing.h"
-#include "picturebox/pixel_rows.h"
+#include "image/framing.h"
+#include "image/pixel_rows.h"
 
 namespace halvorin::api {
 namespace {

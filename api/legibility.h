@@ -6,7 +6,7 @@
 #include <string>
 
 #include "halvorin/halvorin.h"
-#include "halvorin/picturebox/picture.h"
+#include "halvorin/image/picture.h"
 
 namespace halvorin::api {
 

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "halvorin/halvorin.h"
-#include "halvorin/picturebox/framing.h"
+#include "image/framing.h"
 
 namespace halvorin::api {
 

@@ -9,11 +9,11 @@
 #include <ZXing/ReadBarcode.h>
 #endif
 
-#include "halvorin/picturebox/picture.h"
+#include "halvorin/image/picture.h"
 #include "halvorin/runtime/codepage.h"
 #include "halvorin/runtime/text.h"
-#include "picturebox/pixel_budget.h"
-#include "picturebox/pixel_rows.h"
+#include "image/pixel_budget.h"
+#include "image/pixel_rows.h"
 
 namespace halvorin::api {
 namespace {

@@ -12,10 +12,10 @@
 #include "api/read_back.h"
 #include "api/resolution.h"
 #include "halvorin/component/quen_barcode.h"
-#include "halvorin/picturebox/framing.h"
 #include "halvorin/picturebox/picture_box.h"
 #include "halvorin/runtime/text.h"
-#include "picturebox/pixel_budget.h"
+#include "image/framing.h"
+#include "image/pixel_budget.h"
 
 namespace halvorin::api {
 namespace {

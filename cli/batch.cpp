@@ -23,10 +23,10 @@
 #include "cli/output.h"
 #include "cli/progress_bar.h"
 #include "halvorin/halvorin.h"
-#include "halvorin/picturebox/output_file.h"
 #include "halvorin/runtime/error.h"
 #include "halvorin/runtime/text.h"
-#include "picturebox/pixel_budget.h"
+#include "image/pixel_budget.h"
+#include "io/output_file.h"
 
 namespace halvorin::cli {
 namespace {

@@ -17,9 +17,9 @@
 #include "cli/text_input.h"
 #include "halvorin/component/exports.h"
 #include "halvorin/halvorin.h"
-#include "halvorin/picturebox/output_file.h"
 #include "halvorin/runtime/error.h"
 #include "halvorin/runtime/text.h"
+#include "io/output_file.h"
 
 namespace {
 

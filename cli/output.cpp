@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "halvorin/picturebox/output_file.h"
+#include "io/output_file.h"
 
 namespace halvorin::cli {
 namespace {

@@ -8,8 +8,8 @@
 #include <cstdlib>
 #include <vector>
 
-#include "halvorin/picturebox/picture.h"
-#include "halvorin/picturebox/png.h"
+#include "format/png.h"
+#include "halvorin/image/picture.h"
 
 namespace {
 

@@ -10,13 +10,13 @@
 #include "halvorin/runtime/error.h"
 #include "halvorin/runtime/recording_object.h"
 #include "halvorin/runtime/screen.h"
-#include "picturebox/colour.h"
-#include "picturebox/font_catalog.h"
-#include "picturebox/font_engine.h"
-#include "picturebox/raster_painter.h"
-#include "picturebox/text_drawing.h"
-#include "picturebox/text_lines.h"
-#include "picturebox/vector_painter.h"
+#include "image/colour.h"
+#include "paint/raster_painter.h"
+#include "paint/vector_painter.h"
+#include "text/font_catalog.h"
+#include "text/font_engine.h"
+#include "text/text_drawing.h"
+#include "text/text_lines.h"
 
 namespace halvorin::picturebox {
 namespace {

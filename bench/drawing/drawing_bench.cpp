@@ -7,11 +7,11 @@
 #include <string>
 
 #include "bench/pdf417/bench_texts.h"
+#include "format/png.h"
 #include "halvorin/component/quen_barcode.h"
-#include "halvorin/picturebox/output_file.h"
 #include "halvorin/picturebox/picture_box.h"
-#include "halvorin/picturebox/png.h"
-#include "picturebox/pixel_rows.h"
+#include "image/pixel_rows.h"
+#include "io/output_file.h"
 #include "surface/surface.h"
 
 namespace {

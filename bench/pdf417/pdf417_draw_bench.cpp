@@ -6,6 +6,7 @@
 #include <string>
 
 #include "bench_texts.h"
+#include "format/png.h"
 #include "halvorin/component/quen_barcode.h"
 #include "halvorin/picturebox/picture_box.h"
 #include "halvorin/runtime/dispatch.h"

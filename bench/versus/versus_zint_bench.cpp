@@ -41,7 +41,7 @@
 #include "ean/validate_ean.h"
 #include "halvorin/component/quen_barcode.h"
 #include "halvorin/picturebox/picture_box.h"
-#include "halvorin/picturebox/png.h"
+#include "halvorin/picturebox/picture_files.h"
 #include "halvorin/runtime/codepage.h"
 #include "pdf417/encode_pdf417.h"
 

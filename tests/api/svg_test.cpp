@@ -8,7 +8,7 @@
 
 #include "api/render.h"
 #include "halvorin/halvorin.h"
-#include "halvorin/picturebox/picture.h"
+#include "halvorin/image/picture.h"
 #include "halvorin/runtime/text.h"
 #include "readers.h"
 

@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "halvorin/picturebox/picture.h"
+#include "halvorin/image/picture.h"
 
 namespace halvorin::testing {
 

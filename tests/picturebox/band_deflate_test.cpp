@@ -1,7 +1,7 @@
 // The deflate stream of banded rows, inflated again by zlib: rows of every size, bands of one
 // row and of hundreds, rows like and unlike the one above, so that literals and matches of
 // every length and distance occur.
-#include "picturebox/band_deflate.h"
+#include "format/band_deflate.h"
 
 #include <gtest/gtest.h>
 #include <zlib.h>

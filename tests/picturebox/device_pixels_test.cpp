@@ -1,7 +1,7 @@
 // A box that draws each surface pixel as a block of device pixels, and one that keeps text
 // printed beyond its edges: the drawing grows, the members' answers do not.
 #include "box_fixture.h"
-#include "halvorin/picturebox/framing.h"
+#include "image/framing.h"
 
 namespace halvorin::picturebox::testing {
 namespace {

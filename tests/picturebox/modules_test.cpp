@@ -4,7 +4,7 @@
 #include <random>
 
 #include "box_fixture.h"
-#include "halvorin/picturebox/svg.h"
+#include "format/svg.h"
 
 namespace halvorin::picturebox::testing {
 namespace {

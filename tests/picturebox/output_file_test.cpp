@@ -1,7 +1,7 @@
 // The careful file writer: where the bytes land (through links, in place on devices, beside
 // the target under a short temporary name), what an old file keeps (its mode, its owner), what
 // is refused before anything is written, and temporaries removed when a signal ends the process.
-#include "halvorin/picturebox/output_file.h"
+#include "io/output_file.h"
 
 #include <gtest/gtest.h>
 #include <signal.h>

@@ -20,8 +20,8 @@
 #include <string>
 #include <vector>
 
-#include "halvorin/picturebox/output_file.h"
 #include "halvorin/runtime/error.h"
+#include "io/output_file.h"
 
 namespace halvorin::picturebox {
 namespace {

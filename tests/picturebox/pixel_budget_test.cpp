@@ -1,7 +1,7 @@
 // The process's budget of pixel memory: a draw alone always gets what it needs, a second one
 // waits while the first is over the limit and goes on when it ends, and memory taken outside a
 // draw never waits.
-#include "picturebox/pixel_budget.h"
+#include "image/pixel_budget.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,7 @@
 // PNG output read back with libpng: the same pixels, the density asked for, and a save that
 // leaves no half-written file behind.
+#include "format/png.h"
+
 #include <png.h>
 #include <unistd.h>
 
@@ -8,6 +10,7 @@
 #include <sstream>
 
 #include "box_fixture.h"
+#include "halvorin/picturebox/picture_files.h"
 
 namespace halvorin::picturebox::testing {
 namespace {

@@ -1,6 +1,6 @@
 // The raster keeps its pixels as bands of identical rows. Whatever is drawn, it must give the
 // pixels a plain row-major buffer gives, and a picture taken of it must never change.
-#include "picturebox/raster.h"
+#include "image/raster.h"
 
 #include <gtest/gtest.h>
 #include <png.h>
@@ -8,8 +8,8 @@
 #include <random>
 #include <vector>
 
-#include "halvorin/picturebox/picture.h"
-#include "halvorin/picturebox/png.h"
+#include "format/png.h"
+#include "halvorin/image/picture.h"
 
 namespace halvorin::picturebox {
 namespace {

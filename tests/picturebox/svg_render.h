@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "halvorin/picturebox/picture.h"
+#include "halvorin/image/picture.h"
 
 namespace halvorin::testing {
 

@@ -3,8 +3,8 @@
 #include <gmock/gmock.h>
 
 #include "box_fixture.h"
-#include "halvorin/picturebox/framing.h"
-#include "halvorin/picturebox/svg.h"
+#include "format/svg.h"
+#include "image/framing.h"
 #include "picturebox/svg_render.h"
 
 namespace halvorin::picturebox::testing {

@@ -8,7 +8,7 @@
 #include <memory>
 #include <thread>
 
-#include "halvorin/picturebox/picture.h"
+#include "halvorin/image/picture.h"
 #include "halvorin/picturebox/picture_box.h"
 #include "halvorin/runtime/error.h"
 #include "support/method_call.h"

@@ -106,20 +106,12 @@
 #include <memory>
 #include <string_view>
 
+#include "halvorin/image/picture.h"
+#include "halvorin/image/size_limits.h"
 #include "halvorin/picturebox/font_object.h"
-#include "halvorin/picturebox/picture.h"
-#include "halvorin/picturebox/png.h"
 #include "halvorin/runtime/dispatch_object.h"
 
 namespace halvorin::picturebox {
-
-// The size caps of the pixel buffer: per side, and in all.
-inline constexpr std::int64_t kMaxSide = 65535;
-inline constexpr std::int64_t kMaxPixels = std::int64_t{1} << 28;
-// The largest em, in pixels, that text is rendered at (text of a larger em at a scale is drawn
-// from its rendering at the surface's size, each pixel a block).
-inline constexpr double kMaxEmPixels = 16384.0;
-inline constexpr int kMaxScale = 32;
 
 struct PictureBoxOptions {
   int scale = 1;              // device pixels per surface pixel, each way: 1 to kMaxScale

@@ -7,7 +7,7 @@
 
 #include "halvorin/component/quen_barcode.h"
 #include "halvorin/picturebox/picture_box.h"
-#include "halvorin/picturebox/png.h"
+#include "halvorin/picturebox/picture_files.h"
 #include "halvorin/runtime/error.h"
 #include "halvorin/runtime/text.h"
 

@@ -1,0 +1,143 @@
+#include "format/svg.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <map>
+
+#include "format/png.h"
+#include "halvorin/runtime/error.h"
+#include "image/framing.h"
+
+namespace halvorin::picturebox {
+namespace {
+
+class SvgWriter {
+ public:
+  explicit SvgWriter(std::string& out) : out_(out) {}
+
+  // A whole number as it is; another to 7 significant digits, far finer than any pixel.
+  SvgWriter& number(double value) {
+    if (value == 0) value = 0;  // no "-0"
+    char buffer[32];
+    const auto result =
+        value == std::trunc(value)
+            ? std::to_chars(buffer, buffer + sizeof buffer, value)
+            : std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 7);
+    out_.append(buffer, result.ptr);
+    return *this;
+  }
+  SvgWriter& text(std::string_view s) {
+    out_ += s;
+    return *this;
+  }
+  SvgWriter& colour(std::uint32_t pixel) {
+    char buffer[8];
+    std::snprintf(buffer, sizeof buffer, "#%06x", static_cast<unsigned>(pixel & 0xFFFFFFu));
+    out_ += buffer;
+    return *this;
+  }
+
+ private:
+  std::string& out_;
+};
+
+std::string base64(const std::vector<std::uint8_t>& bytes) {
+  static constexpr char kDigits[] =
+      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+  std::string out;
+  out.reserve((bytes.size() + 2) / 3 * 4);
+  for (std::size_t i = 0; i < bytes.size(); i += 3) {
+    const std::uint32_t n = (std::uint32_t{bytes[i]} << 16) |
+                            (i + 1 < bytes.size() ? std::uint32_t{bytes[i + 1]} << 8 : 0) |
+                            (i + 2 < bytes.size() ? std::uint32_t{bytes[i + 2]} : 0);
+    out += kDigits[(n >> 18) & 63];
+    out += kDigits[(n >> 12) & 63];
+    out += i + 1 < bytes.size() ? kDigits[(n >> 6) & 63] : '=';
+    out += i + 2 < bytes.size() ? kDigits[n & 63] : '=';
+  }
+  return out;
+}
+
+}  // namespace
+
+std::string encodeSvg(const Picture& picture, double dpi) {
+  const std::shared_ptr<const VectorDrawing>& drawing = picture.vectors();
+  if (!drawing || !std::isfinite(dpi) || dpi <= 0) {
+    runtime::raise(runtime::RuntimeError::InvalidProcedureCall);
+  }
+  const PictureGeometry& g = picture.geometry();
+  const double left = -static_cast<double>(g.originX) / g.scale;
+  const double top = -static_cast<double>(g.originY) / g.scale;
+  const double width = static_cast<double>(picture.width()) / g.scale;
+  const double height = static_cast<double>(picture.height()) / g.scale;
+
+  std::string out;
+  SvgWriter w(out);
+  w.text("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n")
+      .text(
+          "<svg xmlns=\"http://www.w3.org/2000/svg\" "
+          "xmlns:xlink=\"http://www.w3.org/1999/xlink\" version=\"1.1\" width=\"")
+      .number(width / dpi)
+      .text("in\" height=\"")
+      .number(height / dpi)
+      .text("in\" viewBox=\"")
+      .number(left)
+      .text(" ")
+      .number(top)
+      .text(" ")
+      .number(width)
+      .text(" ")
+      .number(height)
+      .text("\" shape-rendering=\"crispEdges\">\n");
+
+  // Each glyph shape once, used wherever it is printed.
+  std::map<const GlyphShape*, std::size_t> ids;
+  for (const VectorElement& e : drawing->elements) {
+    if (e.kind != VectorElement::Kind::Glyph || ids.count(e.shape.get())) continue;
+    if (ids.empty()) w.text("<defs>\n");
+    const std::size_t id = ids.size();
+    ids.emplace(e.shape.get(), id);
+    w.text("<path id=\"g").number(static_cast<double>(id)).text("\" d=\"");
+    w.text(e.shape->path).text("\"/>\n");
+  }
+  if (!ids.empty()) w.text("</defs>\n");
+
+  w.text("<rect x=\"").number(left).text("\" y=\"").number(top);
+  w.text("\" width=\"").number(width).text("\" height=\"").number(height);
+  w.text("\" fill=\"").colour(drawing->background).text("\"/>\n");
+  for (const VectorElement& e : drawing->elements) {
+    switch (e.kind) {
+      case VectorElement::Kind::Rectangle:
+        w.text("<rect x=\"").number(e.x).text("\" y=\"").number(e.y);
+        w.text("\" width=\"").number(e.width).text("\" height=\"").number(e.height).text("\"");
+        if (e.pixel != 0) w.text(" fill=\"").colour(e.pixel).text("\"");
+        w.text("/>\n");
+        break;
+      case VectorElement::Kind::Glyph:
+        w.text("<use xlink:href=\"#g").number(static_cast<double>(ids.at(e.shape.get())));
+        w.text("\" transform=\"matrix(").number(e.width).text(" 0 0 ").number(-e.height);
+        w.text(" ").number(e.x).text(" ").number(e.y).text(")\"");
+        if (e.pixel != 0) w.text(" fill=\"").colour(e.pixel).text("\"");
+        w.text("/>\n");
+        break;
+      case VectorElement::Kind::Image: {
+        const Picture& image = *e.picture;
+        w.text("<image x=\"").number(e.x).text("\" y=\"").number(e.y);
+        w.text("\" width=\"").number(e.width).text("\" height=\"").number(e.height);
+        w.text("\" preserveAspectRatio=\"none\" image-rendering=\"optimizeSpeed\" ");
+        w.text("xlink:href=\"data:image/png;base64,");
+        if (image.width() > 0 && image.height() > 0) {
+          w.text(
+              base64(encodePng(image, dpi * image.geometry().scale, dpi * image.geometry().scale)));
+        }
+        w.text("\"/>\n");
+        break;
+      }
+    }
+  }
+  w.text("</svg>\n");
+  return out;
+}
+
+}  // namespace halvorin::picturebox

@@ -1,0 +1,357 @@
+#include "text/font_engine.h"
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include FT_OUTLINE_H
+
+#include <cmath>
+
+#include "halvorin/runtime/error.h"
+
+namespace halvorin::picturebox {
+namespace {
+
+// Bounds of one thread's caches. Past either, all faces are dropped (and reopened on demand)
+// when the next face is opened; a face whose glyphs alone reach the byte bound renders further
+// glyphs afresh each time instead of keeping them.
+constexpr std::size_t kMaxSizedFonts = 32;
+constexpr std::size_t kMaxGlyphBytes = std::size_t{64} << 20;
+
+constexpr FT_Int32 kLoadFlags = FT_LOAD_RENDER | FT_LOAD_TARGET_MONO;
+
+FT_Face asFace(void* face) { return static_cast<FT_Face>(face); }
+FT_Library asLibrary(void* library) { return static_cast<FT_Library>(library); }
+
+int roundedPixels(FT_Pos value26dot6) {
+  return static_cast<int>(std::lround(static_cast<double>(value26dot6) / 64.0));
+}
+
+// Copies FreeType's bitmap as 1 bit per pixel. Grey or colour bitmaps (embedded bitmaps can
+// come that way despite the mono target) are thresholded at half coverage, so that the output
+// stays pure.
+void copyBitmap(const FT_Bitmap& bitmap, Glyph& glyph) {
+  glyph.width = static_cast<int>(bitmap.width);
+  glyph.rows = static_cast<int>(bitmap.rows);
+  glyph.pitch = (glyph.width + 7) / 8;
+  glyph.bits.assign(static_cast<std::size_t>(glyph.pitch) * static_cast<std::size_t>(glyph.rows),
+                    0);
+  if (!bitmap.buffer) return;
+  // A negative pitch means the rows run upwards in memory, from the last one.
+  const unsigned char* top = bitmap.buffer;
+  if (bitmap.pitch < 0) top -= static_cast<std::ptrdiff_t>(bitmap.pitch) * (glyph.rows - 1);
+  for (int row = 0; row < glyph.rows; ++row) {
+    const unsigned char* source = top + static_cast<std::ptrdiff_t>(row) * bitmap.pitch;
+    std::uint8_t* target = glyph.bits.data() + static_cast<std::ptrdiff_t>(row) * glyph.pitch;
+    for (int column = 0; column < glyph.width; ++column) {
+      bool ink = false;
+      switch (bitmap.pixel_mode) {
+        case FT_PIXEL_MODE_MONO:
+          ink = (source[column / 8] & (0x80u >> (column % 8))) != 0;
+          break;
+        case FT_PIXEL_MODE_GRAY:
+          ink = source[column] >= 128;
+          break;
+        case FT_PIXEL_MODE_BGRA:
+          ink = source[column * 4 + 3] >= 128;
+          break;
+        default:
+          break;
+      }
+      if (ink)
+        target[column / 8] =
+            static_cast<std::uint8_t>(target[column / 8] | (0x80u >> (column % 8)));
+    }
+  }
+}
+
+// Runs of identical rows and the inked spans of each.
+void findRuns(Glyph& glyph) {
+  const auto rowBits = [&](int row) {
+    return glyph.bits.data() + static_cast<std::ptrdiff_t>(row) * glyph.pitch;
+  };
+  for (int row = 0; row < glyph.rows; ++row) {
+    if (row > 0 && !glyph.runs.empty() &&
+        std::equal(rowBits(row), rowBits(row) + glyph.pitch, rowBits(row - 1)) &&
+        glyph.runs.back().row + glyph.runs.back().count == row) {
+      ++glyph.runs.back().count;
+      continue;
+    }
+    const int firstSpan = static_cast<int>(glyph.spans.size());
+    for (int column = 0; column < glyph.width;) {
+      if (!glyph.inked(row, column)) {
+        ++column;
+        continue;
+      }
+      const int begin = column;
+      while (column < glyph.width && glyph.inked(row, column)) ++column;
+      glyph.spans.push_back({begin, column});
+    }
+    const int spanCount = static_cast<int>(glyph.spans.size()) - firstSpan;
+    if (spanCount > 0) {
+      glyph.runs.push_back({row, 1, firstSpan, spanCount});
+    } else if (!glyph.runs.empty() && glyph.runs.back().spanCount == 0 &&
+               glyph.runs.back().row + glyph.runs.back().count == row) {
+      ++glyph.runs.back().count;
+    } else {
+      glyph.runs.push_back({row, 1, firstSpan, 0});
+    }
+  }
+  // Blank runs paint nothing.
+  std::erase_if(glyph.runs, [](const Glyph::RowRun& r) { return r.spanCount == 0; });
+}
+
+// Writes an outline as SVG path data, in font units, y up.
+class PathWriter {
+ public:
+  explicit PathWriter(GlyphShape& shape) : shape_(shape) {}
+
+  static int moveTo(const FT_Vector* to, void* self) {
+    auto& w = *static_cast<PathWriter*>(self);
+    if (!w.shape_.path.empty()) w.shape_.path += "Z";
+    w.command('M', {to});
+    return 0;
+  }
+  static int lineTo(const FT_Vector* to, void* self) {
+    static_cast<PathWriter*>(self)->command('L', {to});
+    return 0;
+  }
+  static int conicTo(const FT_Vector* control, const FT_Vector* to, void* self) {
+    static_cast<PathWriter*>(self)->command('Q', {control, to});
+    return 0;
+  }
+  static int cubicTo(const FT_Vector* c1, const FT_Vector* c2, const FT_Vector* to, void* self) {
+    static_cast<PathWriter*>(self)->command('C', {c1, c2, to});
+    return 0;
+  }
+  void finish() {
+    if (!shape_.path.empty()) shape_.path += "Z";
+  }
+
+ private:
+  void command(char letter, std::initializer_list<const FT_Vector*> points) {
+    shape_.path += letter;
+    bool first = true;
+    for (const FT_Vector* p : points) {
+      if (!first) shape_.path += ' ';
+      first = false;
+      shape_.path += std::to_string(p->x);
+      shape_.path += ' ';
+      shape_.path += std::to_string(p->y);
+    }
+  }
+
+  GlyphShape& shape_;
+};
+
+}  // namespace
+
+SizedFont::~SizedFont() { FT_Done_Face(asFace(face_)); }
+
+Glyph SizedFont::moduleGlyph(char32_t character) const {
+  // A character the face lacks gives its missing glyph, index 0.
+  const ModuleGlyph& pattern = modules_->glyph(FT_Get_Char_Index(asFace(face_), character));
+  const std::int64_t module = modulePixels_;
+  Glyph glyph;
+  glyph.advance = pattern.advance * module;
+  if (pattern.bars.empty() || lineHeight_ <= 0) return glyph;
+  const std::int64_t first = pattern.bars.front().begin;
+  glyph.left = static_cast<int>(first * module);
+  glyph.top = ascender_;
+  glyph.width = static_cast<int>((pattern.bars.back().end - first) * module);
+  glyph.rows = lineHeight_;
+  glyph.runs.push_back({0, lineHeight_, 0, static_cast<int>(pattern.bars.size())});
+  for (const ColumnSpan& bar : pattern.bars) {
+    glyph.spans.push_back({static_cast<int>((bar.begin - first) * module),
+                           static_cast<int>((bar.end - first) * module)});
+  }
+  return glyph;
+}
+
+const Glyph& SizedFont::render(char32_t character) {
+  if (const auto it = glyphs_.find(character); it != glyphs_.end()) return it->second;
+  FT_Face face = asFace(face_);
+  Glyph glyph;
+  if (modules_) {
+    glyph = moduleGlyph(character);
+  } else {
+    // A glyph that fails to load is drawn as the missing glyph, and failing that as nothing: a
+    // broken glyph must not stop the rest of the text.
+    FT_Error error = FT_Load_Char(face, character, kLoadFlags);
+    if (error != 0) error = FT_Load_Glyph(face, 0, kLoadFlags);
+    if (error == 0) {
+      const FT_GlyphSlot slot = face->glyph;
+      glyph.advance = roundedPixels(slot->advance.x);
+      glyph.left = slot->bitmap_left;
+      glyph.top = slot->bitmap_top;
+      copyBitmap(slot->bitmap, glyph);
+      findRuns(glyph);
+    }
+  }
+  const std::size_t bytes = glyph.bits.size() + sizeof(Glyph) +
+                            glyph.runs.size() * sizeof(Glyph::RowRun) +
+                            glyph.spans.size() * sizeof(ColumnSpan);
+  if (cachedBytes_ + bytes > kMaxGlyphBytes) {
+    uncached_ = std::move(glyph);
+    return uncached_;
+  }
+  cachedBytes_ += bytes;
+  const Glyph& kept = glyphs_.emplace(character, std::move(glyph)).first->second;
+  constexpr char32_t kLatin = kLatinCharacters;
+  if (character < kLatin) {
+    if (latin_.empty()) {
+      latin_.assign(kLatin, nullptr);
+      latinAdvance_.assign(kLatin, -1);
+      latinFlat_.assign(kLatin, FlatGlyph{});
+    }
+    latin_[character] = &kept;  // the map's nodes stay where they are
+    latinAdvance_[character] = kept.advance;
+    if (kept.runs.size() == 1) {
+      const Glyph::RowRun& run = kept.runs.front();
+      latinFlat_[character] = {kept.spans.data() + run.firstSpan,
+                               run.spanCount,
+                               kept.left,
+                               kept.width,
+                               run.row - kept.top,
+                               run.row + run.count - kept.top};
+    }
+  }
+  return kept;
+}
+
+FontEngine& FontEngine::thisThread() {
+  thread_local FontEngine engine;
+  return engine;
+}
+
+FontEngine::FontEngine() : library_(nullptr) {
+  FT_Library library = nullptr;
+  if (FT_Init_FreeType(&library) != 0) runtime::raise(runtime::RuntimeError::OutOfMemory);
+  library_ = library;
+}
+
+FontEngine::~FontEngine() {
+  fonts_.clear();  // the faces go before their library
+  for (auto& entry : unsizedFaces_) FT_Done_Face(asFace(entry.second));
+  FT_Done_FreeType(asLibrary(library_));
+}
+
+void FontEngine::trimCaches() {
+  std::size_t bytes = 0;
+  for (const auto& entry : fonts_) bytes += entry.second->cachedBytes();
+  if (fonts_.size() >= kMaxSizedFonts || bytes > kMaxGlyphBytes) {
+    fonts_.clear();
+    recent_ = {};
+  }
+}
+
+SizedFont& FontEngine::deviceFont(const FontFace& face, std::int64_t emX64, std::int64_t emY64,
+                                  int scale) {
+  if (scale == 1) return font(face, emX64, emY64);
+  if (!font(face, emX64, emY64).paintsModules()) return font(face, emX64 * scale, emY64 * scale);
+  return sized(face, emX64, emY64, scale);
+}
+
+SizedFont& FontEngine::sized(const FontFace& face, std::int64_t emX64, std::int64_t emY64,
+                             int grid) {
+  for (std::size_t i = 0; i < recent_.size(); ++i) {
+    const Recent& r = recent_[i];
+    if (r.font && r.index == face.index && r.emX64 == emX64 && r.emY64 == emY64 && r.grid == grid &&
+        *r.path == face.path) {
+      if (i > 0) std::swap(recent_[0], recent_[i]);
+      return *recent_[0].font;
+    }
+  }
+  SizedFont& found = lookUp(face, emX64, emY64, grid);
+  recent_[1] = recent_[0];
+  const auto it = fonts_.find(Key{face.path, face.index, emX64, emY64, grid});
+  recent_[0] = {&std::get<0>(it->first), face.index, emX64, emY64, grid, &found};
+  return found;
+}
+
+std::shared_ptr<const ModuleFace> FontEngine::moduleFaceOf(const FontFace& face, void* ftFace) {
+  if (face.family != ModuleFace::kFamily) return nullptr;
+  const auto key = std::make_pair(face.path, face.index);
+  if (const auto it = moduleFaces_.find(key); it != moduleFaces_.end()) return it->second;
+  std::shared_ptr<const ModuleFace> modules = ModuleFace::read(ftFace);
+  moduleFaces_.emplace(key, modules);
+  return modules;
+}
+
+SizedFont& FontEngine::lookUp(const FontFace& face, std::int64_t emX64, std::int64_t emY64,
+                              int grid) {
+  Key key{face.path, face.index, emX64, emY64, grid};
+  if (const auto it = fonts_.find(key); it != fonts_.end()) return *it->second;
+  trimCaches();
+
+  FT_Face ftFace = nullptr;
+  if (FT_New_Face(asLibrary(library_), face.path.c_str(), face.index, &ftFace) != 0) {
+    runtime::raise(runtime::RuntimeError::InvalidPropertyValue);
+  }
+  std::unique_ptr<SizedFont> sized;
+  try {
+    const std::shared_ptr<const ModuleFace> modules = moduleFaceOf(face, ftFace);
+    // A face painted from its modules is measured at its size and drawn on that size's grid,
+    // `grid` device pixels to each of its pixels; any other is rasterized at the grid's size.
+    const std::int64_t rasterized = modules ? 1 : grid;
+    // Resolution 0: the request is in pixels per em, so sizes need not be whole dots per inch.
+    FT_Size_RequestRec request{FT_SIZE_REQUEST_TYPE_NOMINAL,
+                               static_cast<FT_Long>(emX64 * rasterized),
+                               static_cast<FT_Long>(emY64 * rasterized), 0, 0};
+    if (FT_Request_Size(ftFace, &request) != 0) {
+      runtime::raise(runtime::RuntimeError::InvalidPropertyValue);
+    }
+    const FT_Size_Metrics& metrics = ftFace->size->metrics;
+    const int ascender = roundedPixels(metrics.ascender);
+    const int lineHeight = roundedPixels(metrics.height);
+    if (modules) {
+      sized = std::make_unique<SizedFont>(ftFace, ascender * grid, lineHeight * grid, modules,
+                                          modules->modulePixels(emX64) * grid);
+    } else {
+      sized = std::make_unique<SizedFont>(ftFace, ascender, lineHeight);
+    }
+  } catch (...) {
+    FT_Done_Face(ftFace);
+    throw;
+  }
+  return *fonts_.emplace(std::move(key), std::move(sized)).first->second;
+}
+
+GlyphOutline FontEngine::outline(const FontFace& face, char32_t character) {
+  const auto key = std::make_pair(face.path, face.index);
+  auto it = unsizedFaces_.find(key);
+  if (it == unsizedFaces_.end()) {
+    if (unsizedFaces_.size() >= kMaxSizedFonts) {
+      for (auto& entry : unsizedFaces_) FT_Done_Face(asFace(entry.second));
+      unsizedFaces_.clear();
+    }
+    FT_Face opened = nullptr;
+    if (FT_New_Face(asLibrary(library_), face.path.c_str(), face.index, &opened) != 0) {
+      runtime::raise(runtime::RuntimeError::InvalidPropertyValue);
+    }
+    it = unsizedFaces_.emplace(key, opened).first;
+  }
+  FT_Face ftFace = asFace(it->second);
+  GlyphOutline result;
+  result.unitsPerEm = ftFace->units_per_EM;
+  result.glyphIndex = FT_Get_Char_Index(ftFace, character);
+  constexpr FT_Int32 kOutlineFlags = FT_LOAD_NO_SCALE | FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP;
+  if (FT_Load_Glyph(ftFace, result.glyphIndex, kOutlineFlags) != 0 ||
+      ftFace->glyph->format != FT_GLYPH_FORMAT_OUTLINE) {
+    return result;  // drawn as nothing, as a glyph that fails to render is
+  }
+  FT_Outline& outline = ftFace->glyph->outline;
+  PathWriter writer(result.shape);
+  const FT_Outline_Funcs funcs{
+      &PathWriter::moveTo, &PathWriter::lineTo, &PathWriter::conicTo, &PathWriter::cubicTo, 0, 0};
+  if (FT_Outline_Decompose(&outline, &funcs, &writer) != 0) return GlyphOutline{};
+  writer.finish();
+  FT_BBox box;
+  FT_Outline_Get_CBox(&outline, &box);
+  result.shape.minX = static_cast<double>(box.xMin);
+  result.shape.minY = static_cast<double>(box.yMin);
+  result.shape.maxX = static_cast<double>(box.xMax);
+  result.shape.maxY = static_cast<double>(box.yMax);
+  return result;
+}
+
+}  // namespace halvorin::picturebox
