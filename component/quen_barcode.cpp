@@ -1,9 +1,9 @@
 #include "halvorin/component/quen_barcode.h"
 
-#include "code128/draw_code128.h"
-#include "code39/draw_code39.h"
-#include "ean/draw_ean.h"
-#include "pdf417/draw_pdf417.h"
+#include "symbologies/code128/draw_code128.h"
+#include "symbologies/code39/draw_code39.h"
+#include "symbologies/ean/draw_ean.h"
+#include "symbologies/pdf417/draw_pdf417.h"
 
 namespace halvorin::component {
 

@@ -13,9 +13,9 @@
 
 #include "halvorin/runtime/codepage.h"
 #include "halvorin/runtime/error.h"
-#include "pdf417/encode_pdf417.h"
-#include "pdf417/glyph_reader.h"
 #include "support/pdf417_decompaction.h"
+#include "symbologies/pdf417/encode_pdf417.h"
+#include "symbologies/pdf417/glyph_reader.h"
 
 namespace {
 

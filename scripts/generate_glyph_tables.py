@@ -4,8 +4,8 @@
     scripts/generate_glyph_tables.py [source-root]
 
 Produces, below the source root (default: the parent of this script's folder):
-  pdf417/glyph_tables.cpp    GlyphTables: the glyph triple of every codeword of clusters 0, 3, 6
-  pdf417/ec_coefficients.cpp EcCoefficients: the Reed-Solomon generator coefficients, levels 0-8
+  symbologies/pdf417/glyph_tables.cpp    GlyphTables: the glyph triple of every codeword of clusters 0, 3, 6
+  symbologies/pdf417/ec_coefficients.cpp EcCoefficients: the Reed-Solomon generator coefficients, levels 0-8
 
 A codeword's glyph triple is its 15 inner modules (the first module, always a bar, and the last,
 always a space, are drawn by the "*" glyphs around it) cut into three 5-bit groups, most
@@ -52,7 +52,7 @@ def glyph_triple(pattern):
 
 
 def glyph_tables_source(tables):
-    out = [HEADER, '#include "pdf417/glyph_tables.h"\n\n', "namespace halvorin::pdf417 {\n\n"]
+    out = [HEADER, '#include "symbologies/pdf417/glyph_tables.h"\n\n', "namespace halvorin::pdf417 {\n\n"]
     out.append("// clang-format off\n")
     out.append("const std::array<std::string_view, 3> GlyphTables = {\n")
     for cluster in CLUSTERS:
@@ -81,7 +81,7 @@ def generator_coefficients(k):
 
 def ec_coefficients_source():
     out = [HEADER.replace("from data/pdf417-clusters.txt", "(GF(929) arithmetic)"),
-           '#include "pdf417/ec_coefficients.h"\n\n',
+           '#include "symbologies/pdf417/ec_coefficients.h"\n\n',
            "namespace halvorin::pdf417 {\nnamespace {\n\n// clang-format off\n"]
     for level in range(LEVELS):
         coefficients = generator_coefficients(2 ** (level + 1))
@@ -99,8 +99,8 @@ def ec_coefficients_source():
 def main():
     root = pathlib.Path(sys.argv[1] if len(sys.argv) > 1 else pathlib.Path(__file__).parent.parent)
     tables = read_patterns(root / "data" / "pdf417-clusters.txt")
-    (root / "pdf417" / "glyph_tables.cpp").write_text(glyph_tables_source(tables), encoding="ascii")
-    (root / "pdf417" / "ec_coefficients.cpp").write_text(ec_coefficients_source(), encoding="ascii")
+    (root / "symbologies" / "pdf417" / "glyph_tables.cpp").write_text(glyph_tables_source(tables), encoding="ascii")
+    (root / "symbologies" / "pdf417" / "ec_coefficients.cpp").write_text(ec_coefficients_source(), encoding="ascii")
 
 
 if __name__ == "__main__":

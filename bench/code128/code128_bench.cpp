@@ -1,10 +1,10 @@
 // Code 128 figures: encoding alone, and a whole draw on the built-in picture box.
 #include <benchmark/benchmark.h>
 
-#include "code128/code128_tables.h"
-#include "code128/encode_code128.h"
 #include "halvorin/component/quen_barcode.h"
 #include "halvorin/picturebox/picture_box.h"
+#include "symbologies/code128/code128_tables.h"
+#include "symbologies/code128/encode_code128.h"
 
 namespace {
 

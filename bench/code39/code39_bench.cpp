@@ -2,11 +2,11 @@
 // the built-in picture box.
 #include <benchmark/benchmark.h>
 
-#include "code39/code39_tables.h"
-#include "code39/encode_code39.h"
-#include "code39/validate_code39.h"
 #include "halvorin/component/quen_barcode.h"
 #include "halvorin/picturebox/picture_box.h"
+#include "symbologies/code39/code39_tables.h"
+#include "symbologies/code39/encode_code39.h"
+#include "symbologies/code39/validate_code39.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "halvorin/picturebox/picture_box.h"
 #include "image/pixel_rows.h"
 #include "io/output_file.h"
-#include "surface/surface.h"
+#include "symbologies/surface/surface.h"
 
 namespace {
 

@@ -2,11 +2,11 @@
 // draw on the built-in picture box, bars only and with the digits.
 #include <benchmark/benchmark.h>
 
-#include "ean/ean_tables.h"
-#include "ean/encode_ean.h"
-#include "ean/validate_ean.h"
 #include "halvorin/component/quen_barcode.h"
 #include "halvorin/picturebox/picture_box.h"
+#include "symbologies/ean/ean_tables.h"
+#include "symbologies/ean/encode_ean.h"
+#include "symbologies/ean/validate_ean.h"
 
 namespace {
 

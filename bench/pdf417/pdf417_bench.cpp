@@ -4,7 +4,7 @@
 #include <string>
 
 #include "bench_texts.h"
-#include "pdf417/encode_pdf417.h"
+#include "symbologies/pdf417/encode_pdf417.h"
 
 namespace {
 

@@ -31,19 +31,19 @@
 #include <vector>
 
 #include "bench/pdf417/bench_texts.h"
-#include "code128/code128_tables.h"
-#include "code128/encode_code128.h"
-#include "code39/code39_tables.h"
-#include "code39/encode_code39.h"
-#include "code39/validate_code39.h"
-#include "ean/ean_tables.h"
-#include "ean/encode_ean.h"
-#include "ean/validate_ean.h"
 #include "halvorin/component/quen_barcode.h"
 #include "halvorin/picturebox/picture_box.h"
 #include "halvorin/picturebox/picture_files.h"
 #include "halvorin/runtime/codepage.h"
-#include "pdf417/encode_pdf417.h"
+#include "symbologies/code128/code128_tables.h"
+#include "symbologies/code128/encode_code128.h"
+#include "symbologies/code39/code39_tables.h"
+#include "symbologies/code39/encode_code39.h"
+#include "symbologies/code39/validate_code39.h"
+#include "symbologies/ean/ean_tables.h"
+#include "symbologies/ean/encode_ean.h"
+#include "symbologies/ean/validate_ean.h"
+#include "symbologies/pdf417/encode_pdf417.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <sstream>
 
 #include "cli/cli_fixture.h"
-#include "code39/read_png.h"
 #include "support/decode.h"
+#include "symbologies/code39/read_png.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "code39/read_png.h"
 #include "support/decode.h"
+#include "symbologies/code39/read_png.h"
 
 namespace halvorin::testing {
 

@@ -5,11 +5,11 @@
 
 #include <functional>
 
-#include "code39/draw_code39.h"
 #include "halvorin/component/quen_barcode.h"
 #include "halvorin/runtime/error.h"
 #include "halvorin/runtime/text.h"
 #include "support/stand_in_surface.h"
+#include "symbologies/code39/draw_code39.h"
 
 namespace halvorin::component {
 namespace {

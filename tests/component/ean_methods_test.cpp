@@ -5,11 +5,11 @@
 
 #include <functional>
 
-#include "ean/draw_ean.h"
 #include "halvorin/component/quen_barcode.h"
 #include "halvorin/runtime/error.h"
 #include "halvorin/runtime/text.h"
 #include "support/stand_in_surface.h"
+#include "symbologies/ean/draw_ean.h"
 
 namespace halvorin::component {
 namespace {

@@ -7,7 +7,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "code39/read_png.h"
+#include "symbologies/code39/read_png.h"
 
 namespace halvorin::testing {
 

@@ -6,9 +6,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "pdf417/glyph_reader.h"
-#include "pdf417/glyph_tables.h"
 #include "support/pdf417_decompaction.h"
+#include "symbologies/pdf417/glyph_reader.h"
+#include "symbologies/pdf417/glyph_tables.h"
 
 namespace halvorin::testing {
 namespace {

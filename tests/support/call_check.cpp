@@ -8,12 +8,12 @@
 #include "halvorin/runtime/codepage.h"
 #include "halvorin/runtime/screen.h"
 #include "halvorin/runtime/text.h"
-#include "pdf417/glyph_reader.h"
 #include "support/bar_reader.h"
 #include "support/expected_course.h"
 #include "support/pdf417_decompaction.h"
 #include "support/stand_in_surface.h"
 #include "support/surface_without.h"
+#include "symbologies/pdf417/glyph_reader.h"
 
 namespace halvorin::testing {
 namespace {

@@ -9,7 +9,7 @@
 #include <span>
 #include <string>
 
-#include "pdf417/codewords.h"
+#include "symbologies/pdf417/codewords.h"
 
 namespace halvorin::testing {
 

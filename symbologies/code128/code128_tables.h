@@ -1,0 +1,21 @@
+// The Code 128 tables: the characters of code set B and the pattern of every symbol value.
+#pragma once
+
+#include "symbologies/code128/code128_state.h"
+
+namespace halvorin::code128 {
+
+// Symbol values with a meaning of their own.
+inline constexpr std::int16_t kCodeC = 99;
+inline constexpr std::int16_t kCodeB = 100;
+inline constexpr std::int16_t kStartB = 104;
+inline constexpr std::int16_t kStartC = 105;
+// The 13-module stop pattern, held as two entries.
+inline constexpr std::int16_t kStop = 106;
+inline constexpr std::int16_t kStopEnd = 107;
+
+// Sets CharSetB and SymbolPatterns of the module state. The tables are constant data, so
+// "building" them is pointing the state at them.
+void BuildCode128Table(Code128State& state);
+
+}  // namespace halvorin::code128

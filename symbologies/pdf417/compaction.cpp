@@ -1,0 +1,52 @@
+#include "symbologies/pdf417/compaction.h"
+
+#include <span>
+
+#include "halvorin/runtime/checked.h"
+#include "halvorin/runtime/codepage.h"
+#include "symbologies/pdf417/byte_compaction.h"
+#include "symbologies/pdf417/numeric_compaction.h"
+#include "symbologies/pdf417/runs.h"
+#include "symbologies/pdf417/text_compaction.h"
+
+namespace halvorin::pdf417 {
+
+std::vector<std::uint8_t> characterCodes(const std::u16string& BarText) {
+  std::vector<std::uint8_t> codes;
+  codes.reserve(BarText.size());
+  for (char16_t unit : BarText) codes.push_back(runtime::ansiCode(unit));
+  return codes;
+}
+
+Codewords compactText(const std::u16string& BarText) {
+  const std::vector<std::uint8_t> codes = characterCodes(BarText);
+  const RunTable table = buildRuns(codes);
+
+  Codewords CodewordText;
+  // A symbol starts in text compaction; a byte shift leaves it in force.
+  bool textInForce = true;
+  std::int16_t position = 0;
+  for (std::int16_t k = 0; k < table.RunCount; k = runtime::checkedAdd(k, std::int16_t{1})) {
+    const Run& run = table.Runs[static_cast<std::size_t>(k)];
+    const auto chars = std::span(codes).subspan(static_cast<std::size_t>(position),
+                                                static_cast<std::size_t>(run.length));
+    switch (run.mode) {
+      case kTextLatch:
+        writeTextRun(chars, k == 0, CodewordText);
+        textInForce = true;
+        break;
+      case kNumericLatch:
+        writeNumericRun(chars, CodewordText);
+        textInForce = false;
+        break;
+      default:
+        writeByteRun(chars, textInForce, CodewordText);
+        textInForce = textInForce && chars.size() == 1;
+        break;
+    }
+    position = runtime::checkedAdd(position, run.length);
+  }
+  return CodewordText;
+}
+
+}  // namespace halvorin::pdf417
