@@ -10,9 +10,9 @@
 #include "format/png.h"
 #include "format/svg.h"
 #include "halvorin/picturebox/picture_files.h"
-#include "halvorin/runtime/codepage.h"
 #include "halvorin/runtime/error.h"
 #include "halvorin/runtime/text.h"
+#include "runtime/codepage.h"
 
 namespace halvorin {
 

@@ -5,8 +5,8 @@
 
 #include "api/text_limits.h"
 #include "halvorin/picturebox/picture_box.h"
-#include "halvorin/runtime/codepage.h"
 #include "halvorin/runtime/text.h"
+#include "runtime/codepage.h"
 
 namespace halvorin::api {
 namespace {

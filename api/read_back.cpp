@@ -10,10 +10,10 @@
 #endif
 
 #include "halvorin/image/picture.h"
-#include "halvorin/runtime/codepage.h"
 #include "halvorin/runtime/text.h"
 #include "image/pixel_budget.h"
 #include "image/pixel_rows.h"
+#include "runtime/codepage.h"
 
 namespace halvorin::api {
 namespace {

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "halvorin/halvorin.h"
-#include "halvorin/runtime/recording_object.h"
+#include "runtime/recording_object.h"
 
 namespace halvorin::cli {
 

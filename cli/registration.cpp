@@ -6,8 +6,8 @@
 #include "component/registration.h"
 #include "halvorin/component/exports.h"
 #include "halvorin/component/type_library.h"
-#include "halvorin/runtime/error_info.h"
 #include "halvorin/runtime/registry.h"
+#include "runtime/error_info.h"
 
 namespace halvorin::cli {
 namespace {

@@ -11,7 +11,7 @@
 #include "component/registration.h"
 #include "component/server_counts.h"
 #include "halvorin/component/type_library.h"
-#include "halvorin/runtime/error_info.h"
+#include "runtime/error_info.h"
 
 namespace {
 

@@ -11,8 +11,8 @@
 #include <cstring>
 #include <string>
 
-#include "halvorin/runtime/codepage.h"
 #include "halvorin/runtime/error.h"
+#include "runtime/codepage.h"
 #include "support/pdf417_decompaction.h"
 #include "symbologies/pdf417/encode_pdf417.h"
 #include "symbologies/pdf417/glyph_reader.h"

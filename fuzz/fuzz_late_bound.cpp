@@ -22,8 +22,8 @@
 #include "halvorin/component/type_library.h"
 #include "halvorin/runtime/creation.h"
 #include "halvorin/runtime/error.h"
-#include "halvorin/runtime/recording_object.h"
 #include "halvorin/runtime/text.h"
+#include "runtime/recording_object.h"
 #include "support/stand_in_surface.h"
 #include "support/surface_without.h"
 

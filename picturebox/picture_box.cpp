@@ -8,11 +8,11 @@
 #include <vector>
 
 #include "halvorin/runtime/error.h"
-#include "halvorin/runtime/recording_object.h"
 #include "halvorin/runtime/screen.h"
 #include "image/colour.h"
 #include "paint/raster_painter.h"
 #include "paint/vector_painter.h"
+#include "runtime/recording_object.h"
 #include "text/font_catalog.h"
 #include "text/font_engine.h"
 #include "text/text_drawing.h"

@@ -1,4 +1,4 @@
-#include "halvorin/runtime/codepage.h"
+#include "runtime/codepage.h"
 
 #include <array>
 

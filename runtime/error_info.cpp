@@ -1,4 +1,4 @@
-#include "halvorin/runtime/error_info.h"
+#include "runtime/error_info.h"
 
 #include <utility>
 

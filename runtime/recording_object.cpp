@@ -1,4 +1,4 @@
-#include "halvorin/runtime/recording_object.h"
+#include "runtime/recording_object.h"
 
 #include <charconv>
 #include <cstdio>

@@ -5,7 +5,7 @@
 
 #include "halvorin/runtime/error.h"
 #include "halvorin/runtime/text.h"
-#include "registry_file.h"
+#include "runtime/registry_file.h"
 
 namespace halvorin::runtime {
 namespace {

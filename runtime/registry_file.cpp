@@ -1,4 +1,4 @@
-#include "registry_file.h"
+#include "runtime/registry_file.h"
 
 #include <dirent.h>
 #include <fcntl.h>

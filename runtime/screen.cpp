@@ -7,7 +7,7 @@
 #include <utility>
 
 #include "halvorin/runtime/error.h"
-#include "halvorin/runtime/recording_object.h"
+#include "runtime/recording_object.h"
 
 namespace halvorin::runtime {
 namespace {

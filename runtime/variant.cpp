@@ -5,9 +5,9 @@
 #include <cstdio>
 #include <limits>
 
-#include "halvorin/runtime/checked.h"
 #include "halvorin/runtime/error.h"
 #include "halvorin/runtime/text.h"
+#include "runtime/checked.h"
 
 namespace halvorin::runtime {
 namespace {

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "halvorin/runtime/codepage.h"
+#include "runtime/codepage.h"
 
 namespace halvorin::bench {
 

@@ -34,7 +34,7 @@
 #include "halvorin/component/quen_barcode.h"
 #include "halvorin/picturebox/picture_box.h"
 #include "halvorin/picturebox/picture_files.h"
-#include "halvorin/runtime/codepage.h"
+#include "runtime/codepage.h"
 #include "symbologies/code128/code128_tables.h"
 #include "symbologies/code128/encode_code128.h"
 #include "symbologies/code39/code39_tables.h"

@@ -1,7 +1,7 @@
 #include "symbologies/code128/draw_code128.h"
 
-#include "halvorin/runtime/checked.h"
 #include "halvorin/runtime/error.h"
+#include "runtime/checked.h"
 #include "symbologies/code128/code128_tables.h"
 #include "symbologies/code128/encode_code128.h"
 #include "symbologies/surface/surface.h"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "halvorin/runtime/checked.h"
+#include "runtime/checked.h"
 #include "symbologies/code128/code128_tables.h"
 
 namespace halvorin::code128 {

@@ -1,7 +1,7 @@
 #include "symbologies/code39/draw_code39.h"
 
-#include "halvorin/runtime/checked.h"
 #include "halvorin/runtime/error.h"
+#include "runtime/checked.h"
 #include "symbologies/code39/code39_state.h"
 #include "symbologies/code39/code39_tables.h"
 #include "symbologies/code39/encode_code39.h"

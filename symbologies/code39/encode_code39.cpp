@@ -1,6 +1,6 @@
 #include "symbologies/code39/encode_code39.h"
 
-#include "halvorin/runtime/checked.h"
+#include "runtime/checked.h"
 #include "symbologies/code39/code39_tables.h"
 
 namespace halvorin::code39 {

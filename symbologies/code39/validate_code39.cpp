@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "halvorin/runtime/checked.h"
 #include "halvorin/runtime/error.h"
+#include "runtime/checked.h"
 #include "symbologies/code39/code39_tables.h"
 
 namespace halvorin::code39 {

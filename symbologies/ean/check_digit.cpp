@@ -1,6 +1,6 @@
 #include "symbologies/ean/check_digit.h"
 
-#include "halvorin/runtime/checked.h"
+#include "runtime/checked.h"
 
 namespace halvorin::ean {
 

@@ -1,7 +1,7 @@
 #include "symbologies/ean/encode_ean.h"
 
-#include "halvorin/runtime/checked.h"
 #include "halvorin/runtime/error.h"
+#include "runtime/checked.h"
 #include "symbologies/ean/check_digit.h"
 #include "symbologies/ean/ean_tables.h"
 

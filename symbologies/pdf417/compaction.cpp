@@ -2,8 +2,8 @@
 
 #include <span>
 
-#include "halvorin/runtime/checked.h"
-#include "halvorin/runtime/codepage.h"
+#include "runtime/checked.h"
+#include "runtime/codepage.h"
 #include "symbologies/pdf417/byte_compaction.h"
 #include "symbologies/pdf417/numeric_compaction.h"
 #include "symbologies/pdf417/runs.h"

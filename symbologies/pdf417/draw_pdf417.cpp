@@ -1,7 +1,7 @@
 #include "symbologies/pdf417/draw_pdf417.h"
 
-#include "halvorin/runtime/checked.h"
 #include "halvorin/runtime/error.h"
+#include "runtime/checked.h"
 #include "symbologies/pdf417/encode_pdf417.h"
 #include "symbologies/surface/surface.h"
 

@@ -1,6 +1,6 @@
 #include "symbologies/pdf417/encode_pdf417.h"
 
-#include "halvorin/runtime/checked.h"
+#include "runtime/checked.h"
 #include "symbologies/pdf417/compaction.h"
 #include "symbologies/pdf417/error_correction.h"
 #include "symbologies/pdf417/glyph_string.h"

@@ -1,7 +1,7 @@
 #include "symbologies/pdf417/glyph_string.h"
 
-#include "halvorin/runtime/checked.h"
 #include "halvorin/runtime/error.h"
+#include "runtime/checked.h"
 #include "symbologies/pdf417/glyph_tables.h"
 
 namespace halvorin::pdf417 {

@@ -1,6 +1,6 @@
 #include "symbologies/pdf417/runs.h"
 
-#include "halvorin/runtime/checked.h"
+#include "runtime/checked.h"
 #include "symbologies/pdf417/codewords.h"
 
 namespace halvorin::pdf417 {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "halvorin/runtime/checked.h"
+#include "runtime/checked.h"
 #include "symbologies/pdf417/result_codes.h"
 
 namespace halvorin::pdf417 {

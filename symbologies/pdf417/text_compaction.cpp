@@ -4,7 +4,7 @@
 #include <bit>
 #include <vector>
 
-#include "halvorin/runtime/checked.h"
+#include "runtime/checked.h"
 #include "symbologies/pdf417/text_compaction_table.h"
 
 namespace halvorin::pdf417 {

@@ -12,8 +12,8 @@
 
 #include "api/render.h"
 #include "halvorin/halvorin.h"
-#include "halvorin/runtime/recording_object.h"
 #include "readers.h"
+#include "runtime/recording_object.h"
 
 namespace halvorin {
 namespace {

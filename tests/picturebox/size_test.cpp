@@ -4,7 +4,7 @@
 #include <limits>
 
 #include "box_fixture.h"
-#include "halvorin/runtime/recording_object.h"
+#include "runtime/recording_object.h"
 
 namespace halvorin::picturebox::testing {
 namespace {

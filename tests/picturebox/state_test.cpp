@@ -1,6 +1,6 @@
 // The box's settings: ScaleMode, BackColor and Cls, AutoRedraw, Picture and Image.
 #include "box_fixture.h"
-#include "halvorin/runtime/recording_object.h"
+#include "runtime/recording_object.h"
 
 namespace halvorin::picturebox::testing {
 namespace {

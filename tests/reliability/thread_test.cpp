@@ -14,7 +14,7 @@
 
 #include "halvorin/picturebox/picture_box.h"
 #include "halvorin/runtime/error.h"
-#include "halvorin/runtime/recording_object.h"
+#include "runtime/recording_object.h"
 #include "support/method_call.h"
 #include "support/stand_in_surface.h"
 #include "support/surface_without.h"

@@ -4,12 +4,12 @@
 #include <memory>
 #include <thread>
 
-#include "halvorin/runtime/codepage.h"
 #include "halvorin/runtime/dispatch_object.h"
 #include "halvorin/runtime/error.h"
-#include "halvorin/runtime/recording_object.h"
 #include "halvorin/runtime/screen.h"
 #include "halvorin/runtime/text.h"
+#include "runtime/codepage.h"
+#include "runtime/recording_object.h"
 #include "support/error_number.h"
 
 namespace halvorin::runtime {

@@ -7,10 +7,10 @@
 #include <optional>
 #include <thread>
 
-#include "halvorin/runtime/checked.h"
 #include "halvorin/runtime/error.h"
-#include "halvorin/runtime/error_info.h"
 #include "halvorin/runtime/text.h"
+#include "runtime/checked.h"
+#include "runtime/error_info.h"
 #include "support/error_number.h"
 
 namespace halvorin::runtime {

@@ -5,9 +5,9 @@
 #include <memory>
 
 #include "halvorin/picturebox/picture_box.h"
-#include "halvorin/runtime/codepage.h"
 #include "halvorin/runtime/screen.h"
 #include "halvorin/runtime/text.h"
+#include "runtime/codepage.h"
 #include "support/bar_reader.h"
 #include "support/expected_course.h"
 #include "support/pdf417_decompaction.h"

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "halvorin/runtime/error.h"
-#include "halvorin/runtime/recording_object.h"
+#include "runtime/recording_object.h"
 #include "support/method_call.h"
 
 namespace halvorin::testing {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "halvorin/runtime/dispatch_object.h"
-#include "halvorin/runtime/recording_object.h"
+#include "runtime/recording_object.h"
 
 namespace halvorin::testing {
 

@@ -10,9 +10,9 @@
 
 #include "halvorin/component/quen_barcode.h"
 #include "halvorin/picturebox/picture_box.h"
-#include "halvorin/runtime/codepage.h"
 #include "halvorin/runtime/dispatch.h"
 #include "halvorin/runtime/screen.h"
+#include "runtime/codepage.h"
 #include "support/decode.h"
 #include "test_text.h"
 

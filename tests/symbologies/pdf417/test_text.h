@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "halvorin/runtime/codepage.h"
+#include "runtime/codepage.h"
 
 namespace halvorin::pdf417::test {
 
