@@ -6,7 +6,9 @@
 
 #include "halvorin/halvorin.h"
 #include "halvorin/image/picture.h"
+#include "runtime/internal_export.h"
 
+HALVORIN_INTERNAL_BEGIN
 namespace halvorin::api {
 
 // What a scanner should read from the symbol: the text (Code 39 without its asterisks and with
@@ -20,3 +22,4 @@ bool canReadBack() noexcept;
 std::optional<std::string> readBack(const picturebox::Picture& picture, Symbology symbology);
 
 }  // namespace halvorin::api
+HALVORIN_INTERNAL_END

@@ -9,7 +9,9 @@
 #include "api/text_limits.h"
 #include "halvorin/halvorin.h"
 #include "halvorin/runtime/dispatch.h"
+#include "runtime/internal_export.h"
 
+HALVORIN_INTERNAL_BEGIN
 namespace halvorin::api {
 
 // One call of a quenBarcode method, with the arguments a host passes.
@@ -56,3 +58,4 @@ Error outOfMemory();
                                  const Options& options);
 
 }  // namespace halvorin::api
+HALVORIN_INTERNAL_END

@@ -9,7 +9,9 @@
 #include <string_view>
 
 #include "halvorin/halvorin.h"
+#include "runtime/internal_export.h"
 
+HALVORIN_INTERNAL_BEGIN
 namespace halvorin::api {
 
 inline constexpr std::size_t kLongestText = 32767;  // UTF-16 code units
@@ -48,3 +50,4 @@ constexpr bool isTooLong(const TextLength& length) { return length.units > kLong
 TextLength lengthOf(std::u16string_view text);
 
 }  // namespace halvorin::api
+HALVORIN_INTERNAL_END

@@ -10,7 +10,8 @@
 #
 # FOLDER: the area's folder (or its headers), from the source root. HEADERS: its public headers or folders of
 # headers, from include/ (halvorin/image). USES: the areas whose headers it includes, linked
-# PUBLIC so that those who include its headers find theirs too.
+# PUBLIC so that those who include its headers find theirs too. Its symbols are hidden unless a
+# header exports them (include/halvorin/export.h).
 function(halvorin_area target)
   cmake_parse_arguments(A "" "" "FOLDER;HEADERS;USES" ${ARGN})
   set(tree "${PROJECT_BINARY_DIR}/area_headers/${target}")
@@ -36,6 +37,8 @@ function(halvorin_area target)
   else()
     set(scope PUBLIC)
     halvorin_warnings(${target})
+    # Nothing is exported but what a header declares public (include/halvorin/export.h).
+    set_target_properties(${target} PROPERTIES CXX_VISIBILITY_PRESET hidden)
   endif()
   target_include_directories(${target} ${scope} $<BUILD_INTERFACE:${tree}>)
   if(A_USES)

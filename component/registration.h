@@ -6,7 +6,9 @@
 #include <string>
 
 #include "halvorin/runtime/registry.h"
+#include "runtime/internal_export.h"
 
+HALVORIN_INTERNAL_BEGIN
 namespace halvorin::component {
 
 // The entries, with `libraryPath` as the file that serves the class and holds the type library.
@@ -16,3 +18,4 @@ runtime::RegistryEntries registrationEntries(const std::string& libraryPath);
 bool isRegistrationKey(const std::string& key);
 
 }  // namespace halvorin::component
+HALVORIN_INTERNAL_END

@@ -9,6 +9,9 @@
 
 #include <cstddef>
 
+#include "runtime/internal_export.h"
+
+HALVORIN_INTERNAL_BEGIN
 namespace halvorin::picturebox {
 
 // A draw's pixels are at most 2^28 (kMaxPixels) of 4 bytes each.
@@ -46,3 +49,4 @@ class PixelReservation {
 };
 
 }  // namespace halvorin::picturebox
+HALVORIN_INTERNAL_END

@@ -48,6 +48,9 @@
 #include <string>
 #include <string_view>
 
+#include "runtime/internal_export.h"
+
+HALVORIN_INTERNAL_BEGIN
 namespace halvorin::picturebox {
 
 struct OutputTarget;
@@ -121,3 +124,4 @@ void prepareOutputFolder(const std::string& path);
 void installTemporaryFileCleanup();
 
 }  // namespace halvorin::picturebox
+HALVORIN_INTERNAL_END

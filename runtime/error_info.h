@@ -6,7 +6,9 @@
 #include <optional>
 
 #include "halvorin/runtime/error.h"
+#include "runtime/internal_export.h"
 
+HALVORIN_INTERNAL_BEGIN
 namespace halvorin::runtime {
 
 // Leaves `error` for the caller (nothing, should there be no memory for its copy).
@@ -19,3 +21,4 @@ void clearErrorInfo() noexcept;
 std::optional<Error> takeErrorInfo() noexcept;
 
 }  // namespace halvorin::runtime
+HALVORIN_INTERNAL_END

@@ -10,7 +10,9 @@
 #include <vector>
 
 #include "halvorin/runtime/dispatch.h"
+#include "runtime/internal_export.h"
 
+HALVORIN_INTERNAL_BEGIN
 namespace halvorin::runtime {
 
 struct Operation {
@@ -44,3 +46,4 @@ class RecordingObject : public Dispatch {
 std::string toJsonLine(const Operation& op);
 
 }  // namespace halvorin::runtime
+HALVORIN_INTERNAL_END

@@ -32,6 +32,9 @@
 #include <string_view>
 #include <vector>
 
+#include "halvorin/export.h"
+
+HALVORIN_PUBLIC_BEGIN
 namespace halvorin {
 
 namespace picturebox {
@@ -173,3 +176,4 @@ Image draw(Symbology symbology, std::string_view text, const Options& options = 
 Image drawPdf417(std::span<const std::uint8_t> bytes, const Options& options = {});
 
 }  // namespace halvorin
+HALVORIN_PUBLIC_END

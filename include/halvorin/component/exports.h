@@ -2,8 +2,10 @@
 // symbols of libhalvorin.so, and its version resource.
 #pragma once
 
+#include "halvorin/export.h"
 #include "halvorin/runtime/component_object.h"
 
+HALVORIN_PUBLIC_BEGIN
 extern "C" {
 
 // Records the class quenBarcode, its programmatic identifier, the type library and the
@@ -36,3 +38,4 @@ struct HalvorinVersionResource {
 };
 extern const HalvorinVersionResource halvorinVersionResource;
 }
+HALVORIN_PUBLIC_END

@@ -6,8 +6,10 @@
 #include <cstdint>
 #include <string>
 
+#include "halvorin/export.h"
 #include "halvorin/runtime/dispatch_object.h"
 
+HALVORIN_PUBLIC_BEGIN
 namespace halvorin::component {
 
 // Fixed dispatch ids of the methods.
@@ -60,3 +62,4 @@ class quenBarcodeDispatch : public runtime::DispatchObject {
 runtime::ObjectRef createQuenBarcode();
 
 }  // namespace halvorin::component
+HALVORIN_PUBLIC_END

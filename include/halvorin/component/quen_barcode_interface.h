@@ -9,8 +9,10 @@
 #include <cstdint>
 #include <string>
 
+#include "halvorin/export.h"
 #include "halvorin/runtime/component_object.h"
 
+HALVORIN_PUBLIC_BEGIN
 namespace halvorin::component {
 
 class _quenBarcode : public runtime::Automation {
@@ -36,3 +38,4 @@ class _quenBarcode : public runtime::Automation {
 };
 
 }  // namespace halvorin::component
+HALVORIN_PUBLIC_END

@@ -3,8 +3,10 @@
 // and defaults from here, and registration records these GUIDs.
 #pragma once
 
+#include "halvorin/export.h"
 #include "halvorin/runtime/type_info.h"
 
+HALVORIN_PUBLIC_BEGIN
 namespace halvorin::component {
 
 inline constexpr runtime::Guid kLibraryId = {
@@ -22,3 +24,4 @@ const runtime::InterfaceInfo& quenBarcodeInterface();
 const runtime::ClassInfo& quenBarcodeClass();
 
 }  // namespace halvorin::component
+HALVORIN_PUBLIC_END

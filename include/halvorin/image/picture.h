@@ -5,9 +5,11 @@
 #include <memory>
 #include <vector>
 
+#include "halvorin/export.h"
 #include "halvorin/image/vector_drawing.h"
 #include "halvorin/runtime/dispatch.h"
 
+HALVORIN_PUBLIC_BEGIN
 namespace halvorin::picturebox {
 
 // A picture's pixels as bands of identical rows, shared with the raster they were drawn on
@@ -77,3 +79,4 @@ class Picture : public runtime::Dispatch {
 };
 
 }  // namespace halvorin::picturebox
+HALVORIN_PUBLIC_END

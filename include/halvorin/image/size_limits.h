@@ -4,6 +4,9 @@
 
 #include <cstdint>
 
+#include "halvorin/export.h"
+
+HALVORIN_PUBLIC_BEGIN
 namespace halvorin::picturebox {
 
 // The size caps of the pixel buffer: per side, and in all.
@@ -16,3 +19,4 @@ inline constexpr double kMaxEmPixels = 16384.0;
 inline constexpr int kMaxScale = 32;
 
 }  // namespace halvorin::picturebox
+HALVORIN_PUBLIC_END

@@ -8,6 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "halvorin/export.h"
+
+HALVORIN_PUBLIC_BEGIN
 namespace halvorin::picturebox {
 
 class Picture;
@@ -45,3 +48,4 @@ struct VectorDrawing {
 };
 
 }  // namespace halvorin::picturebox
+HALVORIN_PUBLIC_END

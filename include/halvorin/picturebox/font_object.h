@@ -3,8 +3,10 @@
 
 #include <string>
 
+#include "halvorin/export.h"
 #include "halvorin/runtime/dispatch_object.h"
 
+HALVORIN_PUBLIC_BEGIN
 namespace halvorin::picturebox {
 
 // Late-bound members: Name (String), Size (points, Single), Bold (Boolean), each readable and
@@ -44,3 +46,4 @@ inline constexpr float kMaxFontPoints = 2160.0f;
 bool isValidFontSize(float points) noexcept;
 
 }  // namespace halvorin::picturebox
+HALVORIN_PUBLIC_END

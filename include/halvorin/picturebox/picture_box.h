@@ -106,11 +106,13 @@
 #include <memory>
 #include <string_view>
 
+#include "halvorin/export.h"
 #include "halvorin/image/picture.h"
 #include "halvorin/image/size_limits.h"
 #include "halvorin/picturebox/font_object.h"
 #include "halvorin/runtime/dispatch_object.h"
 
+HALVORIN_PUBLIC_BEGIN
 namespace halvorin::picturebox {
 
 struct PictureBoxOptions {
@@ -190,3 +192,4 @@ bool fontFamilyAvailable(std::u16string_view family);
 void prepareForPixelDrawing(PictureBox& box);
 
 }  // namespace halvorin::picturebox
+HALVORIN_PUBLIC_END

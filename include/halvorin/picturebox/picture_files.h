@@ -7,11 +7,14 @@
 
 #include <string>
 
+#include "halvorin/export.h"
 #include "halvorin/image/picture.h"
 
+HALVORIN_PUBLIC_BEGIN
 namespace halvorin::picturebox {
 
 void savePng(const Picture& picture, const std::string& path, double dpiX, double dpiY);
 void saveSvg(const Picture& picture, const std::string& path, double dpi);
 
 }  // namespace halvorin::picturebox
+HALVORIN_PUBLIC_END

@@ -14,9 +14,11 @@
 #include <string>
 #include <string_view>
 
+#include "halvorin/export.h"
 #include "halvorin/runtime/dispatch.h"
 #include "halvorin/runtime/type_info.h"
 
+HALVORIN_PUBLIC_BEGIN
 namespace halvorin::runtime {
 
 // The outcome of a call across the boundary: 0 for success, 1 for a "no" that is not a
@@ -117,3 +119,4 @@ using GetClassObjectFunction = Status (*)(const Guid* classId, const Guid* iid, 
 using CanUnloadNowFunction = Status (*)();
 
 }  // namespace halvorin::runtime
+HALVORIN_PUBLIC_END

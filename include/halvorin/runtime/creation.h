@@ -7,9 +7,11 @@
 
 #include <string_view>
 
+#include "halvorin/export.h"
 #include "halvorin/runtime/component_object.h"
 #include "halvorin/runtime/registry.h"
 
+HALVORIN_PUBLIC_BEGIN
 namespace halvorin::runtime {
 
 // A new object of the class registered under `progId` in `registry`. Failures raise error 429
@@ -22,3 +24,4 @@ ObjectRef createObject(std::string_view progId, const Registry& registry = Regis
 ObjectRef wrapAutomation(Automation* object, std::shared_ptr<void> keepAlive = {});
 
 }  // namespace halvorin::runtime
+HALVORIN_PUBLIC_END

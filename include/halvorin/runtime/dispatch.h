@@ -7,8 +7,10 @@
 #include <span>
 #include <string_view>
 
+#include "halvorin/export.h"
 #include "halvorin/runtime/variant.h"
 
+HALVORIN_PUBLIC_BEGIN
 namespace halvorin::runtime {
 
 using DispId = std::int32_t;
@@ -67,3 +69,4 @@ inline bool sameAsLowerCase(std::u16string_view name, std::u16string_view lower)
 }
 
 }  // namespace halvorin::runtime
+HALVORIN_PUBLIC_END

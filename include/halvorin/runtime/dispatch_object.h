@@ -11,8 +11,10 @@
 #include <string_view>
 #include <vector>
 
+#include "halvorin/export.h"
 #include "halvorin/runtime/dispatch.h"
 
+HALVORIN_PUBLIC_BEGIN
 namespace halvorin::runtime {
 
 class DispatchObject : public Dispatch {
@@ -66,3 +68,4 @@ class DispatchObject : public Dispatch {
 };
 
 }  // namespace halvorin::runtime
+HALVORIN_PUBLIC_END

@@ -8,6 +8,9 @@
 #include <string>
 #include <string_view>
 
+#include "halvorin/export.h"
+
+HALVORIN_PUBLIC_BEGIN
 namespace halvorin::runtime {
 
 // The object-error base plus 513: the number of every error the library raises on its own.
@@ -60,3 +63,4 @@ std::u16string_view describe(RuntimeError error) noexcept;
 [[noreturn]] void raiseObjectError(std::u16string_view source, std::u16string_view description);
 
 }  // namespace halvorin::runtime
+HALVORIN_PUBLIC_END

@@ -8,6 +8,9 @@
 #include <string>
 #include <string_view>
 
+#include "halvorin/export.h"
+
+HALVORIN_PUBLIC_BEGIN
 namespace halvorin::runtime {
 
 struct Guid {
@@ -73,3 +76,4 @@ inline std::optional<Guid> parseGuid(std::string_view text) {
 }
 
 }  // namespace halvorin::runtime
+HALVORIN_PUBLIC_END

@@ -36,6 +36,9 @@
 #include <string>
 #include <string_view>
 
+#include "halvorin/export.h"
+
+HALVORIN_PUBLIC_BEGIN
 namespace halvorin::runtime {
 
 using RegistryEntries = std::map<std::string, std::string>;
@@ -76,3 +79,4 @@ std::string formatRegistry(const RegistryEntries& entries);
 RegistryEntries parseRegistry(std::string_view text, std::string_view origin);
 
 }  // namespace halvorin::runtime
+HALVORIN_PUBLIC_END

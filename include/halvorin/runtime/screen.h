@@ -7,8 +7,10 @@
 #include <atomic>
 #include <memory>
 
+#include "halvorin/export.h"
 #include "halvorin/runtime/dispatch_object.h"
 
+HALVORIN_PUBLIC_BEGIN
 namespace halvorin::runtime {
 
 // A screen: members TwipsPerPixelX and TwipsPerPixelY (Single), 15 by default (96 dots per
@@ -68,3 +70,4 @@ struct TwipsPerPixel {
 TwipsPerPixel screenTwipsPerPixel();
 
 }  // namespace halvorin::runtime
+HALVORIN_PUBLIC_END

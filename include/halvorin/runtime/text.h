@@ -4,6 +4,9 @@
 #include <string>
 #include <string_view>
 
+#include "halvorin/export.h"
+
+HALVORIN_PUBLIC_BEGIN
 namespace halvorin::runtime {
 
 // UTF-8 to UTF-16. Malformed sequences become U+FFFD, so any byte string converts.
@@ -16,3 +19,4 @@ std::string toUtf8(std::u16string_view utf16);
 bool equalsIgnoringAsciiCase(std::u16string_view a, std::u16string_view b) noexcept;
 
 }  // namespace halvorin::runtime
+HALVORIN_PUBLIC_END

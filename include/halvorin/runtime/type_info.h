@@ -7,9 +7,11 @@
 #include <span>
 #include <string_view>
 
+#include "halvorin/export.h"
 #include "halvorin/runtime/dispatch.h"
 #include "halvorin/runtime/guid.h"
 
+HALVORIN_PUBLIC_BEGIN
 namespace halvorin::runtime {
 
 // How a parameter passes (a bit set).
@@ -97,3 +99,4 @@ struct TypeLibraryInfo {
 };
 
 }  // namespace halvorin::runtime
+HALVORIN_PUBLIC_END

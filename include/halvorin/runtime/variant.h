@@ -15,6 +15,9 @@
 #include <string_view>
 #include <type_traits>
 
+#include "halvorin/export.h"
+
+HALVORIN_PUBLIC_BEGIN
 namespace halvorin::runtime {
 
 class Dispatch;
@@ -262,3 +265,4 @@ class Variant {
 };
 
 }  // namespace halvorin::runtime
+HALVORIN_PUBLIC_END
