@@ -1,11 +1,12 @@
 // Writing a file the careful way, so that output is never lost, half-written or misplaced.
 //
 // A path is followed through its symbolic links to the file at their end (a dangling link's
-// target is created), each link only where the system itself would follow it: with the
-// kernel's link protection on (fs.protected_symlinks), another user's link in a folder that
-// anyone may add to but only an entry's owner may take from (a sticky, world-writable folder
-// such as /tmp; the link belongs to neither us nor the folder's owner) is refused with 70
-// "Permission denied", as the system refuses `echo hi >link`, and nothing is written. What is
+// target is created), each link only where the system itself would follow it, which the writer
+// learns by asking the system to follow it: where the system refuses, the write is refused with
+// 70 "Permission denied", as the system refuses `echo hi >link`, and nothing is written. The
+// system refuses, for one, a link that its link protection (fs.protected_symlinks, when on)
+// guards: another user's link in a sticky, world-writable folder such as /tmp that belongs to
+// neither us nor the folder's owner; and a link beyond a folder we may not search. What is
 // found at the end decides how it is written:
 // - nothing: where the file system can (O_TMPFILE), the bytes go to a file in the target's
 //   folder that has no name yet, and which is given the target's name only when everything was

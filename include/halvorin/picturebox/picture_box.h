@@ -1,5 +1,7 @@
-// The built-in drawing surface: a raster picture box, reached like any host's surface by member
-// name. It knows nothing of what is drawn on it.
+// The built-in drawing surface: a picture box that paints into a raster (and, when asked, records
+// vectors beside it), reached like any host's surface by member name. It knows no symbology:
+// what it draws faster (a run of Line calls one module wide, the barcode font's glyphs on the
+// device grid) it recognises from the calls and the font alone.
 //
 // Members (names without regard to case; every other member raises 438, a wrong number of
 // arguments 450):
