@@ -7,12 +7,17 @@ export (or a lost one) is a change someone looks at.
                                                       deliberate change; review its diff
 
 Each line is a demangled symbol with its version node. Only the library's own definitions are
-listed: weak copies of inline functions and templates and their type information (nm types W, V,
-w, v, u), which come and go with the compiler's inlining, are left out, as are the version
-nodes' own entries (type A).
+listed, functions and data: weak copies of inline functions and templates (nm types W, V, w, v,
+u), which come and go with the compiler's inlining, are left out, and so are type information
+and virtual tables, and the version nodes' own entries (type A).
 """
 import subprocess
 import sys
+
+# Type information and virtual tables come with the classes whose members are listed; which of
+# them a compiler emits, and as weak or not, differs (sanitizers add some for function types).
+TYPE_INFORMATION = ("typeinfo for ", "typeinfo name for ", "vtable for ", "VTT for ",
+                    "construction vtable for ")
 
 UPDATE_HINT = """A symbol is exported when a header declares it between HALVORIN_PUBLIC_BEGIN and
 HALVORIN_PUBLIC_END (include/halvorin/export.h) or HALVORIN_INTERNAL_BEGIN and _END
@@ -27,7 +32,8 @@ def exported(library):
     symbols = set()
     for line in out.splitlines():
         parts = line.split(" ", 2)
-        if len(parts) == 3 and parts[1] not in ("W", "V", "w", "v", "u", "A"):
+        if (len(parts) == 3 and parts[1] not in ("W", "V", "w", "v", "u", "A") and
+                not parts[2].startswith(TYPE_INFORMATION)):
             symbols.add(parts[2])
     return sorted(symbols)
 
