@@ -91,6 +91,11 @@ std::optional<Fit> bestFittingColumns(std::int16_t dataCount, const DimensionReq
 
 Dimensions chooseColumns(std::int16_t dataCount, const DimensionRequest& request) {
   const Fit fit = fitAt(dataCount, request.level, request.columns.value_or(std::int16_t{0}));
+  if (fit.fits && fit.code == kLevelLowered && request.level && !request.columns) {
+    // A level asked for is kept as far as some column count allows.
+    const std::optional<Fit> best = bestFittingColumns(dataCount, request, fit.columns);
+    if (best && best->level > fit.level) return accept(*best, best->rows);
+  }
   if (fit.fits) return accept(fit, fit.rows);
   if (fit.code == kTooManyRows || request.columns) {
     refuse("Too much data for " + std::to_string(fit.columns) + " columns: they hold at most " +

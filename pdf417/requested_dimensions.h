@@ -1,6 +1,7 @@
 // The level, columns and rows of a symbol whose caller may fix any of them: the component's own
-// choice where nothing is fixed, the fewest columns that give the rows asked, and a refusal that
-// names the limit where the data does not fit.
+// choice where nothing is fixed, unless its column count cannot hold data that another can; a
+// level asked kept as far as some column count allows; the fewest columns that give the rows
+// asked; and a refusal that names the limit where the data does not fit.
 #pragma once
 
 #include <cstdint>

@@ -197,6 +197,7 @@ TEST(SymbolRequest, DimensionsForTheOptionsAsked) {
       {200, {}, {}, 10, 3, 12, 10, false},  // 117 codewords in 10 rows
       {1720, {}, {}, {}, 4, 14, 64, true},  // the component lowers the level
       {1720, 6, 30, {}, 4, 30, 30, true},   // a level asked is lowered too
+      {1720, 6, {}, {}, 5, 16, 58, true},   // as little as some column count allows
       {1000, 7, {}, 90, 7, 9, 90, false},   // 757 codewords: 9 columns of 85 rows, padded
       {1720, 6, {}, 90, 4, 10, 90, true},   // level 5 would need 925: 11 columns of 85 rows
       // The component refuses it: 15 automatic columns make 930 at level 1; 16 hold 928.
