@@ -3,8 +3,8 @@
 // library's error from "PDF417"; every symbol must read back as a scanner reads it, with the
 // dimensions the encoder reports and the ones asked, the ECI first and then exactly the bytes of
 // the text in its encoding; a text in the automatic encoding or UTF-8 must show as itself; and a
-// text left to the component's choices must be the component's own symbol. Anything else is a
-// fault.
+// text left to the component's choices must be the component's own symbol wherever the component
+// draws one. Anything else is a fault.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -75,9 +75,9 @@ void check(const pdf417::SymbolRequest& request) {
   const bool componentChoices = !request.level && !request.columns && !request.rows;
   if (componentChoices && !request.bytes && !symbol.eci) {
     std::int16_t level = -1, columns = 0, code = 0;
-    if (symbol.glyphs != pdf417::EncodePDF417(request.text, level, columns, code)) {
-      fault("not the component's symbol");
-    }
+    const std::u16string component = pdf417::EncodePDF417(request.text, level, columns, code);
+    // Where the component's columns cannot hold the data, the entry may find others that can.
+    if (!component.empty() && symbol.glyphs != component) fault("not the component's symbol");
   }
 }
 
