@@ -109,7 +109,8 @@ Dimensions chooseColumns(std::int16_t dataCount, const DimensionRequest& request
          " in whole rows of " + std::to_string(fit.columns) + ")");
 }
 
-// The fewest columns (or the columns asked) whose symbol fills exactly the rows asked.
+// The columns (those asked, or the fewest that keep the most error correction) whose symbol
+// fills exactly the rows asked.
 Dimensions chooseForRows(std::int16_t dataCount, const DimensionRequest& request) {
   const int rows = *request.rows;
   if (request.columns && *request.columns * rows > kMaxCodewords) {
@@ -120,11 +121,14 @@ Dimensions chooseForRows(std::int16_t dataCount, const DimensionRequest& request
   const std::int16_t first = request.columns.value_or(kMinColumns);
   const std::int16_t last = request.columns.value_or(kMaxColumns);
   Fit fit;
+  std::optional<Fit> best;
   for (std::int16_t columns = first; columns <= last; ++columns) {
     if (columns * rows > kMaxCodewords) break;
     fit = fitAt(dataCount, request.level, columns);
-    if (fit.fits && fit.rows <= rows) return accept(fit, rows);
+    // More columns are taken only for more error correction than fewer allow.
+    if (fit.fits && fit.rows <= rows && (!best || fit.level > best->level)) best = fit;
   }
+  if (best) return accept(*best, rows);
   if (request.columns) {
     refuse("Too much data for " + std::to_string(*request.columns) + " columns of " +
            std::to_string(rows) + " rows: they hold " + std::to_string(*request.columns * rows) +
