@@ -7,6 +7,8 @@
 
 #include "api/image_parts.h"
 #include "api/render.h"
+#include "format/pdf.h"
+#include "halvorin/picturebox/output_file.h"
 #include "halvorin/picturebox/png.h"
 #include "halvorin/picturebox/svg.h"
 #include "halvorin/runtime/codepage.h"
@@ -83,6 +85,22 @@ std::string Image::svg() const {
   }
 }
 
+std::vector<std::uint8_t> Image::pdf() const {
+  try {
+    return format::encodePdf(*parts_->pictureWithVectors(), parts_->dpi);
+  } catch (const std::bad_alloc&) {
+    throw api::outOfMemory();
+  }
+}
+
+std::vector<std::uint8_t> Image::eps() const {
+  try {
+    return format::encodeEps(*parts_->pictureWithVectors(), parts_->dpi);
+  } catch (const std::bad_alloc&) {
+    throw api::outOfMemory();
+  }
+}
+
 void Image::save(const std::string& path) const {
   const std::string name = path.substr(path.find_last_of('/') + 1);
   const std::size_t dot = name.find_last_of('.');
@@ -94,10 +112,16 @@ void Image::save(const std::string& path) const {
       picturebox::savePng(*parts_->picture, path, dpi(), dpi());
     } else if (extension == "svg") {
       picturebox::saveSvg(*parts_->pictureWithVectors(), path, parts_->dpi);
+    } else if (extension == "pdf") {
+      // Encoding first: a picture that cannot be written never touches the file system.
+      picturebox::saveFile(path, format::encodePdf(*parts_->pictureWithVectors(), parts_->dpi));
+    } else if (extension == "eps") {
+      picturebox::saveFile(path, format::encodeEps(*parts_->pictureWithVectors(), parts_->dpi));
     } else {
-      throw Error(static_cast<std::int32_t>(runtime::RuntimeError::InvalidProcedureCall),
-                  "Halvorin", "Invalid procedure call",
-                  "cannot write '" + path + "': the supported formats are .png and .svg");
+      throw Error(
+          static_cast<std::int32_t>(runtime::RuntimeError::InvalidProcedureCall), "Halvorin",
+          "Invalid procedure call",
+          "cannot write '" + path + "': the supported formats are .png, .svg, .pdf and .eps");
     }
   } catch (const runtime::Error& e) {
     throw Error(e.number(), runtime::toUtf8(e.source()), runtime::toUtf8(e.description()),

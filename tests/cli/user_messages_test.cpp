@@ -100,7 +100,7 @@ std::vector<MessageCase> messageCases() {
        "code128 -o label.jpg AB",
        "",
        2,
-       {"halvorin: cannot write 'label.jpg': the supported formats are .png and .svg", kTry},
+       {"halvorin: cannot write 'label.jpg': the supported formats are .png, .svg, .pdf and .eps", kTry},
        nothingMade},
       {"ANameAndAFormatThatDisagree",
        "",
