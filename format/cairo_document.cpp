@@ -156,11 +156,14 @@ void paintImage(cairo_t* cr, const VectorElement& e, const Sink& sink) {
   cairo_restore(cr);
 }
 
-// A side of the page in points, as the file states it: cairo writes six decimals, rounded to
-// the nearest, and a side rounded up would make a rasteriser at the picture's density (which
-// takes whole pixels upwards) add a row or column of white. So it is cut down to the six
-// decimals instead, less than a millionth of a point off.
-double pageSide(double points) { return std::floor(points * 1e6) / 1e6; }
+// A side of the page in points, as the file states it. A rasteriser at the picture's density
+// takes the page's pixels as the side times the density, rounded up, so a side a hair too long
+// gives a row or column of white more. cairo writes six decimals, rounded to the nearest; and a
+// side written exactly can still come out a hair long from the reader's own arithmetic (82.44
+// points at 2400 dpi is 2748.0000000000005 pixels). So the side is cut down to six decimals and
+// one millionth of a point less: the page is never longer than the picture, and shorter by far
+// less than one of its pixels at any density the picture box allows.
+double pageSide(double points) { return (std::floor(points * 1e6) - 1) / 1e6; }
 
 }  // namespace
 
@@ -180,8 +183,8 @@ std::vector<std::uint8_t> drawWithCairo(const Picture& picture, double dpi,
   const double points = 72.0 / dpi;
 
   Sink sink;
-  Surface surface(makeSurface(&Sink::write, &sink, pageSide(width * points),
-                              pageSide(height * points)));
+  Surface surface(
+      makeSurface(&Sink::write, &sink, pageSide(width * points), pageSide(height * points)));
   check(cairo_surface_status(surface.get()), sink);
   {
     Context cr(cairo_create(surface.get()));

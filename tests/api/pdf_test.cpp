@@ -42,10 +42,14 @@ const Symbol kSymbols[] = {
     {Symbology::PDF417, "Halvorin PDF417, 2026-12-24", "Halvorin PDF417, 2026-12-24"},
 };
 
-// Screen, label printers, office printers: densities where a module is a whole number of
-// points and where it is not, on one device pixel per picture-box pixel and on several.
-const Options kResolutions[] = {
-    {.scale = 1, .dpi = 96}, {.scale = 3, .dpi = 203}, {.scale = 2, .dpi = 300}};
+// A screen, label printers, an office printer, a platesetter's 2400 and a coarse 13 dpi:
+// densities where a module is a whole number of points and where it is not, on one device pixel
+// per picture-box pixel and on several.
+const Options kResolutions[] = {{.scale = 1, .dpi = 96},
+                                {.scale = 3, .dpi = 203},
+                                {.scale = 2, .dpi = 300},
+                                {.scale = 4, .dpi = 600},
+                                {.scale = 1, .dpi = 13}};
 
 // The image with its vectors recorded as it was drawn, so that the test sees where the
 // caption's outlines lie.
