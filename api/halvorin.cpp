@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
 #include <new>
 
 #include "api/image_parts.h"
@@ -85,20 +86,42 @@ std::string Image::svg() const {
   }
 }
 
-std::vector<std::uint8_t> Image::pdf() const {
+namespace {
+
+using Encoder = std::vector<std::uint8_t> (*)(const picturebox::Picture&, double);
+
+std::string inches(double value) {
+  char buffer[32];
+  const auto result =
+      std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 6);
+  return std::string(buffer, result.ptr);
+}
+
+// A PDF or EPS of the picture, its failures as the facade's errors. With an image's picture
+// and density, the one failure of the encoder is a page too large for it.
+std::vector<std::uint8_t> vectorDocument(Encoder encode, const picturebox::Picture& picture,
+                                         double dpi, double width, double height) {
   try {
-    return format::encodePdf(*parts_->pictureWithVectors(), parts_->dpi);
+    return encode(picture, dpi);
+  } catch (const runtime::Error& e) {
+    throw Error(e.number(), runtime::toUtf8(e.source()), runtime::toUtf8(e.description()),
+                "the page would be " + inches(width) + " x " + inches(height) +
+                    " inches, more than the vector writer holds (about 58000 inches a side)");
   } catch (const std::bad_alloc&) {
     throw api::outOfMemory();
   }
 }
 
+}  // namespace
+
+std::vector<std::uint8_t> Image::pdf() const {
+  return vectorDocument(&format::encodePdf, *parts_->pictureWithVectors(), parts_->dpi,
+                        width() / dpi(), height() / dpi());
+}
+
 std::vector<std::uint8_t> Image::eps() const {
-  try {
-    return format::encodeEps(*parts_->pictureWithVectors(), parts_->dpi);
-  } catch (const std::bad_alloc&) {
-    throw api::outOfMemory();
-  }
+  return vectorDocument(&format::encodeEps, *parts_->pictureWithVectors(), parts_->dpi,
+                        width() / dpi(), height() / dpi());
 }
 
 void Image::save(const std::string& path) const {
@@ -114,9 +137,9 @@ void Image::save(const std::string& path) const {
       picturebox::saveSvg(*parts_->pictureWithVectors(), path, parts_->dpi);
     } else if (extension == "pdf") {
       // Encoding first: a picture that cannot be written never touches the file system.
-      picturebox::saveFile(path, format::encodePdf(*parts_->pictureWithVectors(), parts_->dpi));
+      picturebox::saveFile(path, pdf());
     } else if (extension == "eps") {
-      picturebox::saveFile(path, format::encodeEps(*parts_->pictureWithVectors(), parts_->dpi));
+      picturebox::saveFile(path, eps());
     } else {
       throw Error(
           static_cast<std::int32_t>(runtime::RuntimeError::InvalidProcedureCall), "Halvorin",

@@ -182,6 +182,12 @@ std::vector<std::uint8_t> drawWithCairo(const Picture& picture, double dpi,
   const double height = static_cast<double>(picture.height()) / g.scale;
   const double points = 72.0 / dpi;
 
+  // cairo keeps coordinates in 24.8 fixed point: a page beyond its range (some 2.9 km) would be
+  // drawn wrong, not refused.
+  constexpr double kLargestSide = 8388607.0 / 2;  // points, with room for what lies beyond
+  if (width * points > kLargestSide || height * points > kLargestSide) {
+    runtime::raise(runtime::RuntimeError::InvalidProcedureCall);
+  }
   Sink sink;
   Surface surface(
       makeSurface(&Sink::write, &sink, pageSide(width * points), pageSide(height * points)));

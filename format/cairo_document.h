@@ -19,8 +19,9 @@ using CairoSurfaceMaker = std::function<cairo_surface_t*(cairo_write_func_t writ
 // The bytes of one page the picture's physical size at `dpi` surface pixels per inch (its
 // device pixels at dpi x scale per inch), drawn from its vectors: the background, then each
 // element in order, rectangles and glyph outlines as filled paths, a pasted picture as an image
-// painted without smoothing. A picture without vectors, or a density that is not a positive
-// finite number, raises 5; cairo out of memory throws std::bad_alloc.
+// painted without smoothing. A picture without vectors, a density that is not a positive finite
+// number or a page beyond cairo's coordinates raises 5; cairo out of memory throws
+// std::bad_alloc.
 std::vector<std::uint8_t> drawWithCairo(const picturebox::Picture& picture, double dpi,
                                         const CairoSurfaceMaker& makeSurface);
 

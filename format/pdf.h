@@ -11,8 +11,9 @@
 // EPS: cairo's bounding box is whole points, rounded outwards from the page (its
 // %%HiResBoundingBox is exact).
 //
-// A picture without vectors, or a density that is not a positive finite number, raises 5; no
-// memory throws std::bad_alloc.
+// A picture without vectors, a density that is not a positive finite number, or a page side
+// beyond cairo's coordinates (over 4 million points, some 1.5 km) raises 5; no memory throws
+// std::bad_alloc.
 #pragma once
 
 #include <cstdint>

@@ -159,5 +159,21 @@ TEST(Pdf, RefusesAPictureWithoutVectorsOrADensityOfNone) {
   EXPECT_EQ(errorOf([&] { format::encodePdf(picture, std::nan("")); }), kInvalidProcedureCall);
 }
 
+// A page beyond what cairo's coordinates hold is refused, never drawn wrong: 60000 pixels at
+// 1 dpi, as wide as the picture box allows.
+TEST(Pdf, RefusesAPageBeyondCairosCoordinates) {
+  auto drawing = std::make_shared<VectorDrawing>();
+  VectorElement bar;
+  bar.x = 59990;
+  bar.width = 5;
+  bar.height = 1;
+  drawing->elements.push_back(bar);
+  const Picture wide(60000, 1, std::vector<std::uint32_t>(60000, 0xFFFFFF),
+                     {.surfaceWidth = 60000, .surfaceHeight = 1}, drawing);
+  EXPECT_EQ(errorOf([&] { format::encodePdf(wide, 1); }), kInvalidProcedureCall);
+  EXPECT_EQ(errorOf([&] { format::encodeEps(wide, 1); }), kInvalidProcedureCall);
+  EXPECT_FALSE(format::encodePdf(wide, 2).empty());
+}
+
 }  // namespace
 }  // namespace halvorin::picturebox::testing
