@@ -1,5 +1,7 @@
 #include "format/cairo_document.h"
 
+#include <dlfcn.h>
+
 #include <cmath>
 #include <cstring>
 #include <memory>
@@ -11,6 +13,12 @@
 
 namespace halvorin::format {
 namespace {
+
+// cairo's pixel library (pixman) allocates its tables as it is loaded and never frees them: were
+// cairo unloaded with this library (a host that loads the component, lets it go and loads it
+// again), every load would leak them. So cairo, once loaded, stays loaded, and pixman with it.
+[[maybe_unused]] const bool kCairoStaysLoaded =
+    ::dlopen("libcairo.so.2", RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE) != nullptr;
 
 using picturebox::Picture;
 using picturebox::VectorElement;
