@@ -109,9 +109,10 @@ bar shows on a terminal, and a summary ends the run (symbols, seconds, symbols p
 Failures are reported in line order: the first 30 different ones in full (one with the error
 and hint of a failure shown is only counted), then how many more, and how many lines failed
 with each error and on which line first. A folder that already holds symbols (files named by a
-number, .png or .svg) is refused, so that two runs never mix; --overwrite removes those files,
-and nothing else, before drawing. FILE is read as it is drawn, standard input by way of an
-unnamed temporary file; a line longer than any symbol holds is refused without being kept.
+number, .png, .svg, .pdf or .eps) is refused, so that two runs never mix; --overwrite removes
+those files, and nothing else, before drawing. FILE is read as it is drawn, standard input by
+way of an unnamed temporary file; a line longer than any symbol holds is refused without being
+kept.
 The exit status is 1 when a line failed, 2 for a mistake in the command line.)";
 
 const char* const kSynopsis = R"(Usage:
@@ -121,16 +122,16 @@ const char* const kSynopsis = R"(Usage:
   halvorin ean8 [--bar-height H] [--caption] [PICTURE] [OUTPUT] DIGITS
   halvorin pdf417 [--strict] [PICTURE] [OUTPUT] TEXT
   halvorin samples [--dpi N] [-o DIR]
-  halvorin batch [-s SYMBOLOGY] [--jobs N] [SYMBOL] [PICTURE] [-o DIR] [--format png|svg]
+  halvorin batch [-s SYMBOLOGY] [--jobs N] [SYMBOL] [PICTURE] [-o DIR] [--format F]
                  [--overwrite] [--verify] FILE
   halvorin register | unregister
   halvorin --help | --version | COMMAND --help
 where PICTURE is [--scale N] [--quiet-zone Z] [--dpi N], SYMBOL the symbol options of the
 symbology (--bar-height H, --caption, --check, --strict)
-and OUTPUT is [--verify] [--late-bound] [--trace FILE] [-o FILE] [--format png|svg]
+and OUTPUT is [--verify] [--late-bound] [--trace FILE] [-o FILE] [--format F]
 
-Draws a barcode with the Halvorin library on its built-in picture box and saves it as PNG or
-SVG.)";
+Draws a barcode with the Halvorin library on its built-in picture box and saves it as PNG, SVG,
+PDF or EPS (F: png, svg, pdf or eps).)";
 
 // Lines of help kept within 80 columns: descriptions are wrapped beside their names.
 constexpr std::size_t kNameColumn = 24;
@@ -232,12 +233,12 @@ class Parser {
     }
     if (isSymbol(c)) {
       sub->add_option("-o,--output", values_.output,
-                      std::string("the file to write, .png or .svg (default ") + info.name +
-                          ".png); '-' for standard output")
+                      std::string("the file to write, .png, .svg, .pdf or .eps (default ") +
+                          info.name + ".png); '-' for standard output")
           ->type_name("FILE")
           ->group("Output");
       sub->add_option("--format", values_.format,
-                      "png or svg, for standard output or a name without an extension")
+                      "png, svg, pdf or eps, for standard output or a name without an extension")
           ->type_name("FORMAT")
           ->group("Output");
       sub->add_option("--trace", values_.trace,
@@ -302,12 +303,12 @@ class Parser {
     sub.add_option("-o,--output", values_.output, "the folder to write into (default batch)")
         ->type_name("DIR")
         ->group("Output");
-    sub.add_option("--format", values_.format, "png (the default) or svg")
+    sub.add_option("--format", values_.format, "png (the default), svg, pdf or eps")
         ->type_name("FORMAT")
         ->group("Output");
     sub.add_flag("--overwrite", values_.overwrite,
                  "draw into a folder that holds an earlier run's symbols, removing them first "
-                 "(only files named as a run names them, a number and .png or .svg)")
+                 "(only files named as a run names them, a number and .png, .svg, .pdf or .eps)")
         ->group("Output");
     sub.add_flag("--verify", values_.verify,
                  "read every symbol back with a decoder; a line that does not read back exactly "
@@ -402,6 +403,8 @@ std::optional<Format> formatNamed(const std::string& name) {
   const std::string lower = lowerCase(name);
   if (lower == "png") return Format::Png;
   if (lower == "svg") return Format::Svg;
+  if (lower == "pdf") return Format::Pdf;
+  if (lower == "eps") return Format::Eps;
   return std::nullopt;
 }
 
@@ -413,10 +416,9 @@ std::optional<Format> formatOfPath(const std::string& path) {
   if (dot == std::string::npos || dot == 0) return std::nullopt;
   const std::string extension = name.substr(dot + 1);
   if (const auto format = formatNamed(extension)) return format;
-  throw UsageError{"cannot write '" + path + "': the supported formats are .png and .svg"};
+  throw UsageError{"cannot write '" + path +
+                   "': the supported formats are .png, .svg, .pdf and .eps"};
 }
-
-const char* extensionOf(Format format) { return format == Format::Svg ? "svg" : "png"; }
 
 QuietZoneChoice quietZoneOf(const std::string& value) {
   QuietZoneChoice choice;
@@ -481,7 +483,7 @@ void checkSymbolValues(const CommandInfo& info, CLI::App& sub, const RawValues& 
   std::optional<Format> format;
   if (given(sub, "--format")) {
     format = formatNamed(raw.format);
-    if (!format) throw UsageError{"--format needs png or svg, not '" + raw.format + "'"};
+    if (!format) throw UsageError{"--format needs png, svg, pdf or eps, not '" + raw.format + "'"};
   }
   if (given(sub, "--output")) {
     options.output = raw.output;
@@ -558,7 +560,7 @@ void checkBatchValues(CLI::App& sub, const RawValues& raw, bool lateBound, Optio
   options.strict = raw.strict;
   if (given(sub, "--format")) {
     const std::optional<Format> format = formatNamed(raw.format);
-    if (!format) throw UsageError{"--format needs png or svg, not '" + raw.format + "'"};
+    if (!format) throw UsageError{"--format needs png, svg, pdf or eps, not '" + raw.format + "'"};
     options.format = *format;
   }
   if (given(sub, "--jobs")) options.jobs = parseWholeNumber("--jobs", raw.jobs, 1, 1024);
@@ -636,6 +638,20 @@ Options parseCommand(Parser& parser, const CommandInfo& info, const std::vector<
 }
 
 }  // namespace
+
+const char* extensionOf(Format format) {
+  switch (format) {
+    case Format::Png:
+      break;
+    case Format::Svg:
+      return "svg";
+    case Format::Pdf:
+      return "pdf";
+    case Format::Eps:
+      return "eps";
+  }
+  return "png";
+}
 
 Options parseOptions(const std::vector<std::string>& args) {
   // --late-bound may also stand before the command, as an option of the whole program.

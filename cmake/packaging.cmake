@@ -47,7 +47,7 @@ if(PROJECT_IS_TOP_LEVEL)
   set(CPACK_PACKAGE_DESCRIPTION
       "The library libhalvorin draws barcodes onto a drawing surface its caller owns, exactly and \
 repeatably; this package also holds its headers, CMake and pkg-config files, its barcode font Code \
-PDF417 and the command line halvorin, which saves barcodes as PNG or SVG.")
+PDF417 and the command line halvorin, which saves barcodes as PNG, SVG, PDF or EPS.")
   set(CPACK_GENERATOR DEB)
   set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
   set(CPACK_STRIP_FILES ON)

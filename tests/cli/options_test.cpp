@@ -64,10 +64,10 @@ TEST(Options, RefusesMistakes) {
       {{"code128", "--trace", "-", "-o", "-", "x"},
        "the trace and the picture cannot both go to standard output"},
       {{"code128", "-o", "label.jpg", "x"},
-       "cannot write 'label.jpg': the supported formats are .png and .svg"},
+       "cannot write 'label.jpg': the supported formats are .png, .svg, .pdf and .eps"},
       {{"code128", "-o", "label.png", "--format", "svg", "x"},
        "'label.png' names a .png file, but --format asks for svg"},
-      {{"code128", "--format", "gif", "x"}, "--format needs png or svg, not 'gif'"},
+      {{"code128", "--format", "gif", "x"}, "--format needs png, svg, pdf or eps, not 'gif'"},
       {{"code128", "--scale", "0", "x"}, scale + "'0'"},
       {{"code128", "--scale", "33", "x"}, scale + "'33'"},
       {{"code128", "--scale", "2.5", "x"}, scale + "'2.5'"},
@@ -149,7 +149,7 @@ TEST(Options, SuggestsTheNearestName) {
   EXPECT_EQ(messageOf({"code93", "x"}), "unknown command 'code93'; did you mean 'code39'?");
   EXPECT_EQ(messageOf({"pdf417", "--caption", "x"}), "unknown option '--caption' for pdf417");
   EXPECT_EQ(messageOf({"code128", "-o", "label.jpg", "x"}),
-            "cannot write 'label.jpg': the supported formats are .png and .svg");
+            "cannot write 'label.jpg': the supported formats are .png, .svg, .pdf and .eps");
 }
 
 TEST(Options, GivesEachCommandItsOwnHelp) {

@@ -56,7 +56,7 @@ for file in ./usr/bin/halvorin ./usr/include/halvorin/component/quen_barcode.h \
 done
 grep -q '^\./usr/lib/libhalvorin\.so\.1' "$tmp/contents" || fail "the package has no libhalvorin.so.1"
 depends="$(dpkg-deb --field "$deb" Depends)"
-for library in libfreetype libfontconfig zlib1g libstdc++; do
+for library in libfreetype libfontconfig zlib1g libcairo2 libstdc++; do
   [[ "$depends" == *"$library"* ]] || fail "the package does not depend on $library: $depends"
 done
 # The fonts captions are drawn in: the package depends on the Debian package that holds the file
