@@ -339,7 +339,9 @@ class Parser {
                    "drawn as")
         ->type_name("NAME")
         ->group("Symbol");
-    sub.add_option("--bar-height", values_.barHeight, "as for the linear codes' commands")
+    sub.add_option("--bar-height", values_.barHeight,
+                   "the linear codes: bar height in inches, a number such as 0.5 (default 1), "
+                   "as for their commands")
         ->type_name("H")
         ->group("Symbol");
     sub.add_flag("--caption", values_.caption, "the linear codes: print the text under the bars")
@@ -349,13 +351,19 @@ class Parser {
     sub.add_flag("--strict", values_.strict,
                  "pdf417: refuse a line with characters Windows-1252 cannot hold")
         ->group("Symbol");
-    sub.add_option("--scale", values_.scale, "as for the symbol commands")
+    sub.add_option("--scale", values_.scale,
+                   "device pixels per picture-box pixel, a whole number from 1 to 32, as for "
+                   "the symbol commands")
         ->type_name("N")
         ->group("Picture");
-    sub.add_option("--quiet-zone", values_.quietZone, "as for the symbol commands")
+    sub.add_option("--quiet-zone", values_.quietZone,
+                   "'none' or a whole number of modules from 0 to 1000, as for the symbol "
+                   "commands")
         ->type_name("Z")
         ->group("Picture");
-    sub.add_option("--dpi", values_.dpi, "as for the symbol commands")
+    sub.add_option("--dpi", values_.dpi,
+                   "picture-box pixels per inch, a number from 1 to 14400 that may have a "
+                   "fraction (default 96), as for the symbol commands")
         ->type_name("DPI")
         ->group("Picture");
     sub.add_option("-o,--output", values_.output, "the folder to write into (default batch)")
