@@ -288,7 +288,8 @@ def page(top, commands, version):
         out.append(".SH OPTIONS")
         entries_roff(top.options(), out)
     sections = dict(top.sections)
-    sections.setdefault("SEE ALSO", [("prose", DEFAULT_SEE_ALSO)])
+    sections.setdefault("SEE ALSO", [("prose", DEFAULT_SEE_ALSO if "FILES" in sections
+                                      else "The README and the library's headers.")])
     for name in MAN_SECTIONS.values():
         if name in sections:
             out.append(".SH %s" % name)
@@ -296,7 +297,7 @@ def page(top, commands, version):
     return "\n".join(out) + "\n"
 
 
-# For a help without a "See also:" of its own.
+# For a help without a "See also:" of its own, whose "Files:" names the README and changelog.
 DEFAULT_SEE_ALSO = ("The README and the changelog named under FILES, and the library's headers, "
                     "/usr/include/halvorin/ in the package.")
 
