@@ -81,6 +81,6 @@ class HelpExamples(unittest.TestCase):
 
 
 if __name__ == "__main__":
-    READ_BARCODE = sys.argv.pop(2)
-    HALVORIN = sys.argv.pop(1)
+    READ_BARCODE = os.path.abspath(sys.argv.pop(2))
+    HALVORIN = os.path.abspath(sys.argv.pop(1))
     unittest.main()
