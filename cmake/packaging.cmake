@@ -1,6 +1,6 @@
 # What an install holds besides the library, the headers, the font, the command and its manual
-# page (installed where they are built): the CMake package, the pkg-config file and the rules
-# for `cpack -G DEB`. Nothing installed names the source or build tree: the CMake package and
+# page (installed where they are built): the README and the changelog, the CMake package, the
+# pkg-config file and the rules for `cpack -G DEB`. Nothing installed names the source or build tree: the CMake package and
 # halvorin.pc find their prefix from their own place, the library its font, the command its
 # library (relative run path).
 include(CMakePackageConfigHelpers)
@@ -9,6 +9,12 @@ set(HALVORIN_INSTALL_CMAKEDIR "${CMAKE_INSTALL_LIBDIR}/cmake/Halvorin" CACHE STR
     "Where the CMake package of Halvorin is installed, under the prefix")
 set(HALVORIN_INSTALL_PKGCONFIGDIR "${CMAKE_INSTALL_LIBDIR}/pkgconfig" CACHE STRING
     "Where halvorin.pc is installed, under the prefix")
+# The package's own name in lower case, as Debian and the manual page's FILES have it.
+set(HALVORIN_INSTALL_DOCDIR "${CMAKE_INSTALL_DATAROOTDIR}/doc/halvorin" CACHE STRING
+    "Where the README and the changelog are installed, under the prefix")
+
+install(FILES "${PROJECT_SOURCE_DIR}/README.md" "${PROJECT_SOURCE_DIR}/CHANGELOG.md"
+        DESTINATION "${HALVORIN_INSTALL_DOCDIR}" COMPONENT documentation)
 
 install(EXPORT HalvorinTargets NAMESPACE Halvorin:: DESTINATION "${HALVORIN_INSTALL_CMAKEDIR}"
         COMPONENT development)
