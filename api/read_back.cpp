@@ -71,8 +71,14 @@ std::string expectedReading(Symbology symbology, std::u16string_view text, bool 
       const std::string digits = runtime::toUtf8(text);
       return digits + eanCheckDigit(digits);
     }
-    case Symbology::PDF417:
-      return runtime::toAnsi(text);
+    case Symbology::PDF417: {
+      // The code page's characters as written ("?" for the others), as a reader shows them.
+      std::u16string drawn;
+      for (const char c : runtime::toAnsi(text)) {
+        drawn += runtime::fromAnsiCode(static_cast<std::uint8_t>(c));
+      }
+      return runtime::toUtf8(drawn);
+    }
     case Symbology::Code128:
       break;
   }
@@ -117,13 +123,11 @@ std::optional<std::string> readBack(const picturebox::Picture& picture, Symbolog
   hints.setFormats(formatOf(symbology));
   hints.setTryHarder(true);
   hints.setTryRotate(false);
+  // Bytes without an ECI are ISO/IEC 8859-1, as the standard has it (unset, zxing-cpp guesses).
+  if (symbology == Symbology::PDF417) hints.setCharacterSet("ISO-8859-1");
   const ZXing::Result result =
       ZXing::ReadBarcode(ZXing::ImageView(grey.data(), w, h, ZXing::ImageFormat::Lum), hints);
   if (!result.isValid()) return std::nullopt;
-  if (symbology == Symbology::PDF417) {
-    const auto& bytes = result.bytes();
-    return std::string(bytes.begin(), bytes.end());
-  }
   return result.text();
 #endif
 }

@@ -173,7 +173,7 @@ std::vector<MessageCase> messageCases() {
        made("x.png", isPng)},
       {"CharactersOutsideTheCodePage",
        "",
-       "pdf417 -o x.png '\xCE\xA9 and \xCE\xB1'",
+       "pdf417 --encoding codepage -o x.png '\xCE\xA9 and \xCE\xB1'",
        "",
        0,
        {"halvorin: warning: 2 characters outside Windows-1252 drawn as '?': '\xCE\xA9' (U+03A9) "
@@ -182,7 +182,7 @@ std::vector<MessageCase> messageCases() {
        made("x.png", isPng)},
       {"CharactersOutsideTheCodePageWhenStrict",
        "",
-       "pdf417 --strict -o x.png '\xCE\xA9'",
+       "pdf417 --encoding codepage --strict -o x.png '\xCE\xA9'",
        "",
        1,
        {"halvorin: error -2147220991 (PDF417): Character Outside the Code Page",
