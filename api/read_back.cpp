@@ -93,10 +93,12 @@ bool canReadBack() noexcept {
 #endif
 }
 
-std::optional<std::string> readBack(const picturebox::Picture& picture, Symbology symbology) {
+std::optional<std::string> readBack(const picturebox::Picture& picture, Symbology symbology,
+                                    bool bytes) {
 #ifndef HALVORIN_HAVE_ZXING
   static_cast<void>(picture);
   static_cast<void>(symbology);
+  static_cast<void>(bytes);
   return std::nullopt;
 #else
   const int w = picture.width();
@@ -128,6 +130,7 @@ std::optional<std::string> readBack(const picturebox::Picture& picture, Symbolog
   const ZXing::Result result =
       ZXing::ReadBarcode(ZXing::ImageView(grey.data(), w, h, ZXing::ImageFormat::Lum), hints);
   if (!result.isValid()) return std::nullopt;
+  if (bytes) return std::string(result.bytes().begin(), result.bytes().end());
   return result.text();
 #endif
 }

@@ -19,6 +19,8 @@ bool canReadBack() noexcept;
 
 // What zxing-cpp reads in the picture, as UTF-8 (PDF417 with its ECI applied, ISO/IEC 8859-1
 // without one), or nothing.
-std::optional<std::string> readBack(const picturebox::Picture& picture, Symbology symbology);
+// `bytes`: the symbol's bytes as they are (for an ECI whose characters this library cannot name).
+std::optional<std::string> readBack(const picturebox::Picture& picture, Symbology symbology,
+                                    bool bytes = false);
 
 }  // namespace halvorin::api

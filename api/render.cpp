@@ -286,7 +286,8 @@ Image renderText(Symbology symbology, std::u16string text, const Pdf417Bytes& by
     const std::string expected =
         pdf417 ? expectedPdf417Reading(text, bytes, options, *symbol)
                : expectedReading(symbology, context.text, options.checkCharacter);
-    const std::optional<std::string> read = readBack(*parts->picture, symbology);
+    const std::optional<std::string> read =
+        readBack(*parts->picture, symbology, pdf417 && !symbol->readerText);
     if (read != expected) {
       throw Error(runtime::kObjectError, "Halvorin", "The Symbol Does Not Read Back",
                   read ? "zxing-cpp reads \"" + *read + "\" instead of \"" + expected + "\""
