@@ -89,7 +89,9 @@ struct Options {
   QuietZone quietZone = {};
   bool checkCharacter = false;  // Code 39: append the modulo-43 check character
   // Decode the image with zxing-cpp and throw unless it reads back exactly the text (EAN with
-  // its check digit, Code 39 with its check character, PDF417 the code-page bytes).
+  // its check digit, Code 39 with its check character; PDF417 as a reader shows it, its ECI
+  // applied: the text as written, "?" where the code page drew one, drawPdf417's bytes as their
+  // ECI reads them).
   bool verify = false;
   // PDF417: a character Windows-1252 cannot hold is an error, instead of a warning and "?".
   bool strict = false;
