@@ -485,6 +485,22 @@ void checkSymbolValues(const CommandInfo& info, CLI::App& sub, const RawValues& 
   options.pdf417 = pdf417Choice(sub, raw.pdf417, true);  // only the pdf417 command has them
   options.verbose = raw.verbose;
   options.lateBound = options.lateBound || raw.lateBound;
+  if (options.lateBound && info.command == Command::Pdf417) {
+    // The component's method takes a text in its code page and nothing else (the row height is
+    // the picture box's, which the host sets).
+    for (const char* option : {"--ecc", "--columns", "--rows"}) {
+      if (given(sub, option)) {
+        throw UsageError{std::string(option) +
+                         " is not for --late-bound: the component's pdf417 method chooses it"};
+      }
+    }
+    if (given(sub, "--encoding") && options.pdf417.encoding != Pdf417Choice::Encoding::CodePage) {
+      throw UsageError{
+          "--late-bound calls the component's pdf417 method, which takes the text in "
+          "its code page: --encoding codepage only"};
+    }
+    options.pdf417.encoding = Pdf417Choice::Encoding::CodePage;
+  }
   if (given(sub, "--trace")) options.tracePath = raw.trace;
 
   std::optional<Format> format;

@@ -14,6 +14,7 @@ namespace halvorin::picturebox {
 
 struct Bar {
   double x, y, width, height;
+  friend bool operator==(const Bar&, const Bar&) = default;
 };
 
 // The union of the rectangles (all of the same colour), as rectangles that do not overlap,
