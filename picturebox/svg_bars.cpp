@@ -1,9 +1,26 @@
 #include "picturebox/svg_bars.h"
 
 #include <algorithm>
+#include <functional>
 #include <tuple>
+#include <unordered_map>
 
 namespace halvorin::picturebox {
+namespace {
+
+auto rowOrder(const Bar& b) { return std::tie(b.y, b.height, b.x); }
+
+struct Column {
+  double x, width;
+  bool operator==(const Column&) const = default;
+};
+struct ColumnHash {
+  std::size_t operator()(const Column& c) const noexcept {
+    return std::hash<double>()(c.x) * 31 + std::hash<double>()(c.width);
+  }
+};
+
+}  // namespace
 
 std::vector<Bar> mergedBars(std::span<const VectorElement> rectangles) {
   std::vector<Bar> bars;
@@ -11,9 +28,10 @@ std::vector<Bar> mergedBars(std::span<const VectorElement> rectangles) {
   for (const VectorElement& e : rectangles) {
     if (e.width > 0 && e.height > 0) bars.push_back({e.x, e.y, e.width, e.height});
   }
+  // A symbol is printed row by row from the left, so the bars are mostly in order already.
+  if (!std::ranges::is_sorted(bars, {}, rowOrder)) std::ranges::sort(bars, {}, rowOrder);
   // In each row (the same top and height), from the left: a bar that touches or overlaps the
   // one before extends it.
-  std::ranges::sort(bars, {}, [](const Bar& b) { return std::tie(b.y, b.height, b.x); });
   std::vector<Bar> runs;
   runs.reserve(bars.size());
   for (const Bar& b : bars) {
@@ -26,21 +44,22 @@ std::vector<Bar> mergedBars(std::span<const VectorElement> rectangles) {
     }
     runs.push_back(b);
   }
-  // The same run in the row right below extends it down.
-  std::ranges::sort(runs, {}, [](const Bar& b) { return std::tie(b.x, b.width, b.y); });
+  // From the top down: the same run right below the last one of its columns extends it.
   std::vector<Bar> merged;
   merged.reserve(runs.size());
+  std::unordered_map<Column, std::size_t, ColumnHash> lastInColumns;
   for (const Bar& b : runs) {
-    if (!merged.empty()) {
-      Bar& last = merged.back();
-      if (last.x == b.x && last.width == b.width && last.y + last.height == b.y) {
-        last.height += b.height;
+    const auto [it, added] = lastInColumns.try_emplace(Column{b.x, b.width}, merged.size());
+    if (!added) {
+      Bar& above = merged[it->second];
+      if (above.y + above.height == b.y) {
+        above.height += b.height;
         continue;
       }
+      it->second = merged.size();
     }
     merged.push_back(b);
   }
-  std::ranges::sort(merged, {}, [](const Bar& b) { return std::tie(b.y, b.x); });
   return merged;
 }
 

@@ -17,7 +17,7 @@ struct Bar {
   friend bool operator==(const Bar&, const Bar&) = default;
 };
 
-// The union of the rectangles (all of the same colour), as rectangles that do not overlap,
+// The union of the rectangles (all of the same colour), as rectangles that cover the same area,
 // from the top row down and left to right.
 std::vector<Bar> mergedBars(std::span<const VectorElement> rectangles);
 
