@@ -156,6 +156,7 @@ void Image::save(const std::string& path) const {
 
 const std::vector<Warning>& Image::warnings() const noexcept { return parts_->warnings; }
 const picturebox::Picture& Image::picture() const noexcept { return *parts_->picture; }
+const std::optional<Pdf417Layout>& Image::pdf417() const noexcept { return parts_->pdf417; }
 
 Image draw(Symbology symbology, std::string_view text, const Options& options) {
   // A text of no more bytes than the library takes code units is short enough; a longer one is
@@ -177,10 +178,7 @@ Image drawPdf417(std::span<const std::uint8_t> bytes, const Options& options) {
   if (bytes.size() > api::kLongestText) {
     api::refuseLongText(Symbology::PDF417, {bytes.size(), bytes.size()}, options);
   }
-  std::u16string text;
-  text.reserve(bytes.size());
-  for (std::uint8_t b : bytes) text += runtime::fromAnsiCode(b);
-  return api::render(Symbology::PDF417, std::move(text), options);
+  return api::renderPdf417Bytes(std::string(bytes.begin(), bytes.end()), options);
 }
 
 }  // namespace halvorin

@@ -3,6 +3,7 @@
 
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,8 @@ struct Image::Parts {
   Symbology symbology = Symbology::Code128;
   std::u16string text;
   Options options;
+  std::optional<std::string> bytes;  // PDF417 drawn from bytes under an ECI
+  std::optional<Pdf417Layout> pdf417;
 
   // The picture with its vectors: this one, or the same request drawn again (once: kept for
   // the next SVG asked of the image, on whichever thread).

@@ -8,17 +8,21 @@
 #include "api/image_parts.h"
 #include "api/legibility.h"
 #include "api/messages.h"
+#include "api/pdf417_request.h"
 #include "api/quiet_zone.h"
 #include "api/read_back.h"
 #include "api/resolution.h"
 #include "halvorin/component/quen_barcode.h"
 #include "halvorin/picturebox/framing.h"
 #include "halvorin/picturebox/picture_box.h"
+#include "halvorin/runtime/codepage.h"
 #include "halvorin/runtime/text.h"
 #include "picturebox/pixel_budget.h"
 
 namespace halvorin::api {
 namespace {
+
+using namespace pdf417_host;
 
 constexpr double kPixelsPerBarHeightUnit = 72.0;  // the methods' zBarH times 72 gives pixels
 
@@ -169,8 +173,8 @@ void callLinked(MethodCall& c) {
 
 namespace {
 
-Image renderText(Symbology symbology, std::u16string text, const Options& options,
-                 const Hooks& hooks) {
+Image renderText(Symbology symbology, std::u16string text, const Pdf417Bytes& bytes,
+                 const Options& options, const Hooks& hooks) {
   const int scale = scaleOf(symbology, options);
   auto parts = std::make_shared<Image::Parts>();
   MethodCall call;
@@ -189,8 +193,19 @@ Image renderText(Symbology symbology, std::u16string text, const Options& option
   parts->symbology = symbology;
   parts->text = text;
   parts->options = options;
+  parts->bytes = bytes;
   warnIfEmpty(symbology, text, parts->warnings);
-  if (symbology == Symbology::PDF417) {
+  // PDF417: the component's method draws what it can; the rest the host prints from the
+  // encoder's symbol, refused before anything is drawn.
+  const bool pdf417 = symbology == Symbology::PDF417;
+  if (pdf417) checkPdf417Options(options);
+  if (pdf417 && options.eci && !bytes) {
+    badOption("an ECI goes with bytes (drawPdf417): a text's follows from its encoding");
+  }
+  const bool byComponent = !pdf417 || drawnByComponent(text, bytes, options);
+  std::optional<pdf417::EncodedSymbol> symbol;
+  if (!byComponent) symbol = encodeRequest(symbolRequest(text, bytes, options));
+  if (pdf417 && options.encoding == TextEncoding::CodePage && !bytes) {
     const std::vector<TextCharacter> outside = outsideCodePage(text);
     if (!outside.empty() && options.strict) {
       throw Error(runtime::kObjectError, "PDF417", "Character Outside the Code Page",
@@ -216,14 +231,16 @@ Image renderText(Symbology symbology, std::u16string text, const Options& option
     const DrawResolution resolution(options.dpi, hooks.wrapScreen);
     // Text printed beyond the surface (a caption wider than the bars) is kept, so that the frame
     // can hold it whole.
-    auto box = std::make_shared<picturebox::PictureBox>(
-        picturebox::PictureBoxOptions{scale, true, hooks.recordVectors});
+    auto box = std::make_shared<picturebox::PictureBox>(picturebox::PictureBoxOptions{
+        scale, true, hooks.recordVectors, pdf417 ? options.rowHeight.value_or(0) : 0});
     try {
       // PDF417 draws into whatever the surface is set up for: as its host we set it up as the
       // other methods set up for themselves.
       if (symbology == Symbology::PDF417) picturebox::prepareForPixelDrawing(*box);
       call.surface = hooks.wrapSurface ? hooks.wrapSurface(box) : box;
-      if (hooks.call) {
+      if (!byComponent) {
+        printGlyphs(call.surface, symbol->glyphs);
+      } else if (hooks.call) {
         hooks.call(call);
       } else {
         callLinked(call);
@@ -235,6 +252,18 @@ Image renderText(Symbology symbology, std::u16string text, const Options& option
       throw explain(e, failed);
     }
     drawn = box->snapshot();
+  }
+  if (pdf417) {
+    // What the component chose for its symbol is what the encoder chooses for the same text.
+    if (!symbol) symbol = encodeRequest(symbolRequest(text, bytes, options));
+    parts->pdf417 = layoutOf(*symbol);
+    if (symbol->levelLowered) {
+      parts->warnings.push_back(
+          {Warning::Kind::LevelLowered,
+           "the error correction level was lowered to " + std::to_string(symbol->level) +
+               (options.level ? " (from the " + std::to_string(*options.level) + " asked)" : "") +
+               " so that the data fits in " + std::to_string(symbol->columns) + " columns"});
+    }
   }
   if (std::optional<std::string> why =
           whyUnreadable(symbology, *drawn, barPixels, rowPixels, options.dpi)) {
@@ -254,8 +283,11 @@ Image renderText(Symbology symbology, std::u16string text, const Options& option
     if (!canReadBack()) {
       badOption("this build of Halvorin cannot read symbols back (it was built without zxing-cpp)");
     }
-    const std::string expected = expectedReading(symbology, context.text, options.checkCharacter);
-    const std::optional<std::string> read = readBack(*parts->picture, symbology);
+    const std::string expected =
+        pdf417 ? expectedPdf417Reading(text, bytes, options, *symbol)
+               : expectedReading(symbology, context.text, options.checkCharacter);
+    const std::optional<std::string> read =
+        readBack(*parts->picture, symbology, pdf417 && !symbol->readerText);
     if (read != expected) {
       throw Error(runtime::kObjectError, "Halvorin", "The Symbol Does Not Read Back",
                   read ? "zxing-cpp reads \"" + *read + "\" instead of \"" + expected + "\""
@@ -271,7 +303,20 @@ Image render(Symbology symbology, std::u16string text, const Options& options, c
   // Its pixels come from the process's budget, shared with the draws on other threads.
   const picturebox::PixelBudgetScope budget;
   try {
-    return renderText(symbology, std::move(text), options, hooks);
+    return renderText(symbology, std::move(text), std::nullopt, options, hooks);
+  } catch (const std::bad_alloc&) {
+    throw outOfMemory();
+  }
+}
+
+Image renderPdf417Bytes(std::string bytes, const Options& options, const Hooks& hooks) {
+  const picturebox::PixelBudgetScope budget;
+  // The component's method takes the bytes as the code page's characters.
+  std::u16string text;
+  text.reserve(bytes.size());
+  for (const char b : bytes) text += runtime::fromAnsiCode(static_cast<std::uint8_t>(b));
+  try {
+    return renderText(Symbology::PDF417, std::move(text), std::move(bytes), options, hooks);
   } catch (const std::bad_alloc&) {
     throw outOfMemory();
   }
@@ -294,7 +339,9 @@ std::shared_ptr<const picturebox::Picture> Image::Parts::pictureWithVectors() co
     hooks.recordVectors = true;
     Options again = options;
     again.verify = false;  // read back already
-    withVectors_ = api::render(symbology, text, again, hooks).parts_->picture;
+    withVectors_ = (bytes ? api::renderPdf417Bytes(*bytes, again, hooks)
+                          : api::render(symbology, text, again, hooks))
+                       .parts_->picture;
   });
   return withVectors_;
 }

@@ -68,6 +68,7 @@ halvorin::Options drawOptions(const Options& options) {
   o.checkCharacter = options.checkCharacter;
   o.verify = options.verify;
   o.strict = options.strict;
+  applyPdf417Choice(options.pdf417, o);
   return o;
 }
 

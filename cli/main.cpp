@@ -66,6 +66,7 @@ int drawOne(const cli::Options& options) {
   o.checkCharacter = options.checkCharacter;
   o.verify = options.verify;
   o.strict = options.strict;
+  cli::applyPdf417Choice(options.pdf417, o);
   if (options.textFromStdin) {
     cli::ReadText read = cli::readText(0, "standard input");
     if (read.tooLong) api::refuseLongText(request.symbology, read.length, o);
@@ -109,6 +110,7 @@ int drawOne(const cli::Options& options) {
   cli::writeOutputs(outputs);
   std::cerr << "halvorin: wrote " << (options.output == "-" ? "standard output" : options.output)
             << " (" << image->width() << " x " << image->height() << " pixels)\n";
+  if (options.verbose && image->pdf417()) std::cerr << cli::describeLayout(*image->pdf417());
   return 0;
 }
 

@@ -90,6 +90,8 @@ struct RawValues {
   bool strict = false;
   bool lateBound = false;
   bool overwrite = false;  // batch
+  bool verbose = false;
+  Pdf417Values pdf417;
 };
 
 const char* const kFooter =
@@ -314,6 +316,10 @@ class Parser {
                       "refuse a text with characters Windows-1252 cannot hold, instead of "
                       "warning and drawing them as '?'")
             ->group("Checks");
+        addPdf417Options(*sub, values_.pdf417, "Symbol");
+        sub->add_flag("--verbose", values_.verbose,
+                      "say what the symbol was drawn with: its level, columns, rows and codewords")
+            ->group("Output");
       }
       sub->add_flag("--late-bound", values_.lateBound,
                     "create Halvorin.quenBarcode by name from the component registry (loading "
@@ -352,6 +358,7 @@ class Parser {
     sub.add_flag("--strict", values_.strict,
                  "pdf417: refuse a line with characters Windows-1252 cannot hold")
         ->group("Symbol");
+    addPdf417Options(sub, values_.pdf417, "Symbol (pdf417)");
     sub.add_option("--scale", values_.scale,
                    "device pixels per picture-box pixel, a whole number from 1 to 32, as for "
                    "the symbol commands")
@@ -545,7 +552,25 @@ void checkSymbolValues(const CommandInfo& info, CLI::App& sub, const RawValues& 
   options.checkCharacter = raw.check;
   options.verify = raw.verify;
   options.strict = raw.strict;
+  options.pdf417 = pdf417Choice(sub, raw.pdf417, true);  // only the pdf417 command has them
+  options.verbose = raw.verbose;
   options.lateBound = options.lateBound || raw.lateBound;
+  if (options.lateBound && info.command == Command::Pdf417) {
+    // The component's method takes a text in its code page and nothing else (the row height is
+    // the picture box's, which the host sets).
+    for (const char* option : {"--ecc", "--columns", "--rows"}) {
+      if (given(sub, option)) {
+        throw UsageError{std::string(option) +
+                         " is not for --late-bound: the component's pdf417 method chooses it"};
+      }
+    }
+    if (given(sub, "--encoding") && options.pdf417.encoding != Pdf417Choice::Encoding::CodePage) {
+      throw UsageError{
+          "--late-bound calls the component's pdf417 method, which takes the text in "
+          "its code page: --encoding codepage only"};
+    }
+    options.pdf417.encoding = Pdf417Choice::Encoding::CodePage;
+  }
   if (given(sub, "--trace")) options.tracePath = raw.trace;
 
   std::optional<Format> format;
@@ -616,6 +641,7 @@ void checkBatchValues(CLI::App& sub, const RawValues& raw, bool lateBound, Optio
   onlyFor("--caption", isLinear(symbology), "the linear codes");
   onlyFor("--check", symbology == Command::Code39, "code39");
   onlyFor("--strict", symbology == Command::Pdf417, "pdf417");
+  options.pdf417 = pdf417Choice(sub, raw.pdf417, symbology == Command::Pdf417);
   if (given(sub, "--bar-height")) {
     options.barHeight = parseNumber("--bar-height", raw.barHeight);
     options.barHeightGiven = true;

@@ -6,6 +6,8 @@
 #include <utility>
 #include <vector>
 
+#include "cli/pdf417_options.h"
+
 namespace halvorin::cli {
 
 enum class Command {
@@ -52,6 +54,8 @@ struct Options {
   Format format = Format::Png;  // from -o's extension, or --format
   bool verify = false;
   bool strict = false;                   // pdf417: a character outside the code page is an error
+  Pdf417Choice pdf417;                   // pdf417: encoding, level, columns, rows, row height
+  bool verbose = false;                  // pdf417: say what the symbol was drawn with
   std::optional<std::string> tracePath;  // "-" for standard output
   std::string output;                    // the file, "-" for standard output; a folder for samples
   std::string text;                      // UTF-8; "-" was replaced by standard input

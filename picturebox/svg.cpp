@@ -9,6 +9,7 @@
 #include "halvorin/picturebox/output_file.h"
 #include "halvorin/picturebox/png.h"
 #include "halvorin/runtime/error.h"
+#include "picturebox/svg_bars.h"
 
 namespace halvorin::picturebox {
 namespace {
@@ -142,14 +143,36 @@ std::string encodeSvg(const Picture& picture, double dpi) {
   w.text("<rect x=\"").number(left).text("\" y=\"").number(top);
   w.text("\" width=\"").number(width).text("\" height=\"").number(height);
   w.text("\" fill=\"").colour(drawing->background).text("\"/>\n");
-  for (const VectorElement& e : drawing->elements) {
+  const std::vector<VectorElement>& elements = drawing->elements;
+  for (std::size_t i = 0; i < elements.size(); ++i) {
+    const VectorElement& e = elements[i];
     switch (e.kind) {
-      case VectorElement::Kind::Rectangle:
-        w.text("<rect x=\"").number(e.x).text("\" y=\"").number(e.y);
-        w.text("\" width=\"").number(e.width).text("\" height=\"").number(e.height).text("\"");
+      case VectorElement::Kind::Rectangle: {
+        // Rectangles of one colour one after another (bars, a symbol's modules) are one path
+        // of as few rectangles as cover them; a lone one stays a rectangle.
+        std::size_t end = i + 1;
+        while (end < elements.size() && elements[end].kind == VectorElement::Kind::Rectangle &&
+               elements[end].pixel == e.pixel) {
+          ++end;
+        }
+        if (end == i + 1) {
+          w.text("<rect x=\"").number(e.x).text("\" y=\"").number(e.y);
+          w.text("\" width=\"").number(e.width).text("\" height=\"").number(e.height).text("\"");
+          if (e.pixel != 0) w.text(" fill=\"").colour(e.pixel).text("\"");
+          w.text("/>\n");
+          break;
+        }
+        w.text("<path");
         if (e.pixel != 0) w.text(" fill=\"").colour(e.pixel).text("\"");
-        w.text("/>\n");
+        w.text(" d=\"");
+        for (const Bar& bar : mergedBars(std::span(elements).subspan(i, end - i))) {
+          w.text("M").number(bar.x).text(" ").number(bar.y).text("h").number(bar.width);
+          w.text("v").number(bar.height).text("h").number(-bar.width).text("z");
+        }
+        w.text("\"/>\n");
+        i = end - 1;
         break;
+      }
       case VectorElement::Kind::Glyph:
         w.text("<use xlink:href=\"#g").number(static_cast<double>(ids.at(e.shape.get())));
         w.text("\" transform=\"matrix(").number(e.width).text(" 0 0 ").number(-e.height);

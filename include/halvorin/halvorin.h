@@ -43,6 +43,17 @@ enum class Symbology { Code128, Code39, EAN13, EAN8, PDF417 };
 // The symbology's name as people write it: "Code 128", "Code 39", "EAN-13", "EAN-8", "PDF417".
 std::string_view nameOf(Symbology symbology) noexcept;
 
+// PDF417: how a text becomes the symbol's bytes.
+enum class TextEncoding {
+  // The symbol the library draws wherever a reader shows the text the same without an ECI
+  // (ASCII, and Latin-1 outside 0x80 to 0x9F); the Windows-1252 bytes under their ECI where the
+  // text needs 0x80 to 0x9F (the euro sign, curly quotes, dashes); UTF-8 under ECI 000026 for
+  // everything else. Every text reads back as it is written.
+  Auto,
+  Utf8,      // the text's UTF-8 bytes under ECI 000026
+  CodePage,  // the library's own symbol: Windows-1252, "?" for any other character, no ECI
+};
+
 // The white around a symbol, counting the white the drawing already has on each side.
 class QuietZone {
  public:
@@ -78,10 +89,36 @@ struct Options {
   QuietZone quietZone = {};
   bool checkCharacter = false;  // Code 39: append the modulo-43 check character
   // Decode the image with zxing-cpp and throw unless it reads back exactly the text (EAN with
-  // its check digit, Code 39 with its check character, PDF417 the code-page bytes).
+  // its check digit, Code 39 with its check character; PDF417 as a reader shows it, its ECI
+  // applied: the text as written, "?" where the code page drew one, drawPdf417's bytes as their
+  // ECI reads them).
   bool verify = false;
   // PDF417: a character Windows-1252 cannot hold is an error, instead of a warning and "?".
   bool strict = false;
+
+  // PDF417. Anything left empty is chosen as the library chooses it; a combination no symbol
+  // can meet (more data than the columns or rows asked hold, more than 928 codewords) is
+  // refused with the limit in the message.
+  TextEncoding encoding = TextEncoding::Auto;
+  std::optional<int> level = std::nullopt;    // error correction, 0 to 8
+  std::optional<int> columns = std::nullopt;  // data columns, 1 to 30
+  std::optional<int> rows = std::nullopt;     // exactly these rows, 3 to 90
+  // Modules per row, 1 to 100; none: the barcode font's own line (4 modules).
+  std::optional<int> rowHeight = std::nullopt;
+  // drawPdf417 only: the ECI (0 to 811799) that says how to read the bytes; none: no ECI, so a
+  // reader takes them as ISO/IEC 8859-1.
+  std::optional<std::int32_t> eci = std::nullopt;
+};
+
+// What a PDF417 symbol was drawn with.
+struct Pdf417Layout {
+  int level = 0;
+  int columns = 0;  // data columns
+  int rows = 0;
+  int codewords = 0;      // rows times columns
+  int dataCodewords = 0;  // the ECI and the data, before padding and error correction
+  std::optional<std::int32_t> eci;
+  bool levelLowered = false;  // less error correction than asked, so that the data fits
 };
 
 // Something worth telling about a symbol that was drawn all the same.
@@ -93,6 +130,7 @@ struct Warning {
     NotScannable,
     Substituted,       // PDF417 drew "?" for characters outside the code page
     BarHeightRounded,  // EAN: the bar height went to the nearest step of 72 pixels
+    LevelLowered,      // PDF417: less error correction than asked, so that the data fits
   };
   Kind kind;
   std::string message;
@@ -163,6 +201,9 @@ class Image {
   void save(const std::string& path) const;
 
   const std::vector<Warning>& warnings() const noexcept;
+  // PDF417: the level, columns, rows and codewords the symbol was drawn with; empty for the
+  // linear codes.
+  const std::optional<Pdf417Layout>& pdf417() const noexcept;
   // The picture behind the image, for hosts that want the picture box's own types (its pixels;
   // it holds no vectors).
   const picturebox::Picture& picture() const noexcept;
@@ -177,8 +218,9 @@ class Image {
 // Draws `text` (UTF-8; malformed sequences become U+FFFD) in the symbology. Throws Error.
 Image draw(Symbology symbology, std::string_view text, const Options& options = {});
 
-// Draws PDF417 from bytes: each byte is a code of the code page (Windows-1252), so the symbol
-// holds exactly these bytes. Throws Error.
+// Draws PDF417 from bytes: the symbol holds exactly these bytes, under options.eci if one is
+// given (without, each byte is a code of the code page, Windows-1252, as the library takes it;
+// options.encoding does not apply). Throws Error.
 Image drawPdf417(std::span<const std::uint8_t> bytes, const Options& options = {});
 
 }  // namespace halvorin

@@ -101,7 +101,7 @@ const Refusal kRefusals[] = {
     {"Pdf417Strict",
      Symbology::PDF417,
      "Price: 5\xE2\x82\xAC, 3\xCE\xA9",
-     {.strict = true},
+     {.strict = true, .encoding = TextEncoding::CodePage},
      kObjectError,
      "PDF417",
      "Character Outside the Code Page",
@@ -227,7 +227,7 @@ TEST(Warnings, SaySoWhenTheSymbolIsDrawnAllTheSame) {
        "the bars are 0.75 in high, not 0.5 in"},
       {Symbology::PDF417,
        "Price: 5\xE2\x82\xAC, 3\xCE\xA9 \xCE\xB1\xCE\xB2\xCE\xB3",
-       {},
+       {.encoding = TextEncoding::CodePage},
        Warning::Kind::Substituted,
        "4 characters outside Windows-1252 drawn as '?': '\xCE\xA9' (U+03A9) at position 13, "
        "'\xCE\xB1' (U+03B1) at position 15, '\xCE\xB2' (U+03B2) at position 16 and 1 more"},
@@ -255,8 +255,17 @@ TEST(Warnings, SaySoWhenTheSymbolIsDrawnAllTheSame) {
 TEST(Pdf417Bytes, HoldExactlyTheBytesGiven) {
   const std::vector<std::uint8_t> bytes = {0x00, 0x7F, 0x80, 0x81, 0xE9, 0xFF, 'A'};
   const Image image = drawPdf417(bytes, {.verify = true});
-  EXPECT_EQ(testing::zxingRead(testing::greyOf(image), Symbology::PDF417),
-            std::string(bytes.begin(), bytes.end()));
+  // Without an ECI a reader shows each byte as the ISO/IEC 8859-1 character of that code.
+  std::string latin1;
+  for (const std::uint8_t b : bytes) {
+    if (b < 0x80) {
+      latin1 += static_cast<char>(b);
+    } else {
+      latin1 += static_cast<char>(0xC0 | (b >> 6));
+      latin1 += static_cast<char>(0x80 | (b & 0x3F));
+    }
+  }
+  EXPECT_EQ(testing::zxingRead(testing::greyOf(image), Symbology::PDF417), latin1);
 }
 
 // The caption's point size becomes pixels at the resolution, and lies wholly inside the

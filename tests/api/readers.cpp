@@ -102,13 +102,12 @@ std::optional<std::string> zxingRead(const GreyPixels& pixels, Symbology symbolo
   hints.setFormats(format);
   hints.setTryHarder(true);
   hints.setTryRotate(false);
+  // What a reader shows: the ECI applied, and without one ISO/IEC 8859-1 (not zxing-cpp's guess).
+  if (symbology == Symbology::PDF417) hints.setCharacterSet("ISO-8859-1");
   const ZXing::Result result = ZXing::ReadBarcode(
       ZXing::ImageView(pixels.grey.data(), pixels.width, pixels.height, ZXing::ImageFormat::Lum),
       hints);
   if (!result.isValid()) return std::nullopt;
-  if (symbology == Symbology::PDF417) {
-    return std::string(result.bytes().begin(), result.bytes().end());
-  }
   return result.text();
 }
 

@@ -133,7 +133,7 @@ TEST(Svg, StatesTheFrameAndItsSizeInInches) {
   EXPECT_THAT(svg, ::testing::HasSubstr(R"(width="0.395832in" height="0.25in")"));
   EXPECT_THAT(svg, ::testing::HasSubstr(R"(viewBox="0 0 38 24")"));
   EXPECT_THAT(svg, ::testing::HasSubstr(R"svg(<g transform="translate(4 2)">)svg"));
-  EXPECT_THAT(svg, ::testing::HasSubstr(R"(<rect x="6" y="5" width="2" height="11"/>)"));
+  EXPECT_THAT(svg, ::testing::HasSubstr(R"(<path d="M6 5h2v11h-2zM9 5h1v11h-1z"/>)"));
   EXPECT_THAT(svg, ::testing::HasSubstr(R"(<path id="g0" d="M)"));
   EXPECT_EQ(svg.find(R"(<path id="g1")"), std::string::npos);  // "A" is defined once
   EXPECT_EQ(errorOf([] { encodeSvg(Picture(1, 1, {0}), 96); }), kInvalidProcedureCall);
