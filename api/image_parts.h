@@ -15,6 +15,7 @@ struct Image::Parts {
   std::shared_ptr<const picturebox::Picture> picture;  // framed, with vectors when asked for
   double dpi = 96;                                     // picture-box pixels per inch
   int scale = 1;
+  int moduleDots = 1;  // device pixels
   std::vector<Warning> warnings;
   // The request, to draw it again with its vectors when an SVG is asked of a picture drawn as
   // pixels only (recording vectors too makes every drawing a third slower, and most want PNG).

@@ -54,6 +54,8 @@ halvorin::Options drawOptions(const Options& options) {
   o.scale = options.scale.value_or(0);
   if (options.barHeightGiven) o.barHeight = options.barHeight;
   o.dpi = options.dpi;
+  o.xDimension = options.xDimensionMm;
+  o.printerDpi = options.printerDpi;
   switch (options.quietZone.kind) {
     case QuietZoneChoice::Kind::None:
       o.quietZone = QuietZone::none();

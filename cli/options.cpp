@@ -6,12 +6,15 @@
 #include <CLI/CLI.hpp>
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <filesystem>
 #include <memory>
 #include <string_view>
 #include <system_error>
+
+#include "cli/lengths.h"
 
 namespace halvorin::cli {
 namespace {
@@ -77,6 +80,8 @@ struct RawValues {
   std::string dpi;
   std::string scale;
   std::string quietZone;
+  std::string xDimension;
+  std::string printerDpi;
   std::string format;
   std::string trace;
   std::string output;
@@ -222,6 +227,7 @@ class Parser {
           ->type_name("Z")
           ->group("Picture");
     }
+    if (isSymbol(c)) addPrintSizeOptions(*sub);
     if (isSymbol(c) || c == Command::Samples) {
       sub->add_option("--dpi", values_.dpi,
                       "picture-box pixels per inch (default 96): the bar height and the caption's "
@@ -273,8 +279,21 @@ class Parser {
                                       : std::string());
   }
 
+  void addPrintSizeOptions(CLI::App& sub) {
+    sub.add_option("--x-dim", values_.xDimension,
+                   "the module's width (0.33mm, 13mil, 0.013in): the nearest whole number of "
+                   "printer dots, instead of --dpi and --scale")
+        ->type_name("X")
+        ->group("Picture");
+    sub.add_option("--printer-dpi", values_.printerDpi,
+                   "the printer's dots per inch for --x-dim (default 300)")
+        ->type_name("N")
+        ->group("Picture");
+  }
+
   // batch takes the options of every symbol command, for the symbology it is given.
   void addBatchOptions(CLI::App& sub, const CommandInfo& info) {
+    addPrintSizeOptions(sub);
     sub.add_option("-s,--symbology", values_.symbology,
                    "code128 (the default), code39, ean13, ean8 or pdf417: what every line is "
                    "drawn as")
@@ -462,13 +481,37 @@ bool isStandardOutput(const std::string& path) {
   return !S_ISCHR(named.st_mode) || ::isatty(STDOUT_FILENO) == 1;
 }
 
+// The bar height (inches when no unit is given), the X-dimension and the printer's resolution.
+void checkSizeValues(CLI::App& sub, const RawValues& raw, Options& options) {
+  if (given(sub, "--bar-height")) {
+    // A bare number is inches, as it always was (no height or less is drawn with a warning).
+    const bool withUnit = !raw.barHeight.empty() &&
+                          std::isalpha(static_cast<unsigned char>(raw.barHeight.back())) &&
+                          std::isdigit(static_cast<unsigned char>(raw.barHeight.front()));
+    options.barHeight = withUnit ? parseLengthMm("--bar-height", raw.barHeight) / 25.4
+                                 : parseNumber("--bar-height", raw.barHeight);
+    options.barHeightGiven = true;
+  }
+  if (given(sub, "--x-dim")) {
+    if (given(sub, "--dpi") || given(sub, "--scale")) {
+      throw UsageError{"--x-dim sets the resolution and the scale: give --printer-dpi instead of " +
+                       std::string(given(sub, "--dpi") ? "--dpi" : "--scale")};
+    }
+    options.xDimensionMm = parseLengthMm("--x-dim", raw.xDimension);
+  }
+  if (given(sub, "--printer-dpi")) {
+    if (!given(sub, "--x-dim")) throw UsageError{"--printer-dpi goes with --x-dim"};
+    options.printerDpi = parseNumber("--printer-dpi", raw.printerDpi);
+    if (options.printerDpi < 1 || options.printerDpi > 14400) {
+      throw UsageError{"--printer-dpi must lie between 1 and 14400"};
+    }
+  }
+}
+
 void checkSymbolValues(const CommandInfo& info, CLI::App& sub, const RawValues& raw,
                        const std::vector<std::string>& args, Options& options) {
   const std::string name = info.name;
-  if (given(sub, "--bar-height")) {
-    options.barHeight = parseNumber("--bar-height", raw.barHeight);
-    options.barHeightGiven = true;
-  }
+  checkSizeValues(sub, raw, options);
   if (given(sub, "--scale")) options.scale = parseWholeNumber("--scale", raw.scale, 1, 32);
   if (given(sub, "--quiet-zone")) options.quietZone = quietZoneOf(raw.quietZone);
   options.caption = raw.caption;
@@ -546,10 +589,7 @@ void checkBatchValues(CLI::App& sub, const RawValues& raw, bool lateBound, Optio
   onlyFor("--caption", isLinear(symbology), "the linear codes");
   onlyFor("--check", symbology == Command::Code39, "code39");
   onlyFor("--strict", symbology == Command::Pdf417, "pdf417");
-  if (given(sub, "--bar-height")) {
-    options.barHeight = parseNumber("--bar-height", raw.barHeight);
-    options.barHeightGiven = true;
-  }
+  checkSizeValues(sub, raw, options);
   if (given(sub, "--scale")) options.scale = parseWholeNumber("--scale", raw.scale, 1, 32);
   if (given(sub, "--quiet-zone")) options.quietZone = quietZoneOf(raw.quietZone);
   options.caption = raw.caption;

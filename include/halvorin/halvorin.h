@@ -71,10 +71,17 @@ struct Options {
   // Device pixels per picture-box pixel, 1 to 32; 0 takes the default: 2 for the linear codes,
   // 1 for PDF417 (whose module is already 2 pixels at 96 dpi).
   int scale = 0;
-  // Inches, the linear codes; default 1. EAN draws its bars in steps of 72 pixels: it takes the
-  // nearest step (with a warning when one was asked for that is not a step).
+  // Inches, the linear codes: the data bars' height, to the device pixel. Default 1 in for
+  // Code 128 and Code 39; for EAN the standard's 22.85 mm times the magnification (69.24
+  // modules), the guard bars 5 modules longer.
   std::optional<double> barHeight = std::nullopt;
   double dpi = 96.0;  // picture-box pixels per inch, 1 to 14400
+  // Print-true sizing: the module's width in millimetres (0.33 is an EAN at 100 %). Given, the
+  // module becomes the nearest whole number of the printer's dots (at least one; an X below one
+  // dot is refused), `dpi` and `scale` follow from it and are not read, and the image states
+  // `printerDpi`.
+  std::optional<double> xDimension = std::nullopt;
+  double printerDpi = 300.0;  // the printer's dots per inch, with xDimension: 1 to 14400
   QuietZone quietZone = {};
   bool checkCharacter = false;  // Code 39: append the modulo-43 check character
   // Decode the image with zxing-cpp and throw unless it reads back exactly the text (EAN with
@@ -92,7 +99,10 @@ struct Warning {
     // device pixel (judged from what was drawn).
     NotScannable,
     Substituted,       // PDF417 drew "?" for characters outside the code page
-    BarHeightRounded,  // EAN: the bar height went to the nearest step of 72 pixels
+    BarHeightRounded,  // the bars could not be made the height asked (a short EAN-13 caption)
+    // The module came out outside what the symbology's standard or application guidelines
+    // permit or recommend (EAN: 80 % to 200 % of 0.330 mm).
+    XDimensionOutOfRange,
   };
   Kind kind;
   std::string message;
@@ -139,6 +149,8 @@ class Image {
   // Device pixels per inch, as the PNG and SVG state it: the picture box's dpi times the scale.
   double dpi() const noexcept;
   int scale() const noexcept;
+  // The module's width in device pixels (the printer's dots, with Options::xDimension).
+  int moduleDots() const noexcept;
 
   // The PNG file's bytes (1-bit greyscale for a black and white symbol).
   std::vector<std::uint8_t> png() const;

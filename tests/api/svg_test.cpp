@@ -109,7 +109,7 @@ void expectBarsAreTheBlackPixels(const Image& image) {
 // pixel per picture-box pixel and on several.
 TEST_P(SvgOfEverySymbol, BarsAreThePictureBoxsBlackPixels) {
   const Symbol& s = GetParam();
-  for (const Options options :
+  for (const Options& options :
        {Options{.scale = 1}, Options{.scale = 1, .dpi = 203}, Options{.scale = 3, .dpi = 203}}) {
     SCOPED_TRACE(std::to_string(options.dpi) + " dpi x " + std::to_string(options.scale));
     expectBarsAreTheBlackPixels(drawnWithVectors(s.symbology, s.text, options));

@@ -68,7 +68,7 @@ TEST_F(MemoryOfCommand, ATextLongerThanAnySymbolHoldsIsRefusedWhileRead) {
   const Case cases[] = {
       {"ean13",
        "halvorin: error -2147220991 (EAN13): Should be 12 Digit Numbers\n"
-       "halvorin: hint: EAN-13 takes its 12 data digits (the check digit is computed); "
+       "halvorin: hint: EAN-13 takes its 12 data digits, or 13 with the check digit; "
        "the text has 33554432 characters\n"},
       {"code128", "halvorin: error 6 (Halvorin): Overflow\n"},
       {"code39", "halvorin: error 6 (Halvorin): Overflow\n"},
