@@ -62,7 +62,7 @@ void setBarHeight(Symbology symbology, const Options& o, int scale, MethodCall& 
                   double& pixels, int& wantedRows) {
   const double wanted =
       o.barHeight ? *o.barHeight * o.dpi : (isEan(symbology) ? kEanBarModules : o.dpi);
-  const double rows = std::nearbyint(wanted * scale);
+  const double rows = std::round(wanted * scale);  // a half up, as people round
   wantedRows = std::abs(rows) < 1e9 ? static_cast<int>(rows) : 0;
   const double top = barTopRow(symbology);
   if (!isEan(symbology)) {
