@@ -22,6 +22,7 @@ struct Image::Parts {
   Symbology symbology = Symbology::Code128;
   std::u16string text;
   Options options;
+  std::string captionFont;  // what options.captionFont points to: the image's own copy
 
   // The picture with its vectors: this one, or the same request drawn again (once: kept for
   // the next SVG asked of the image, on whichever thread).

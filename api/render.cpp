@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "api/bar_rows.h"
+#include "api/caption_font.h"
 #include "api/ean_digits.h"
 #include "api/image_parts.h"
 #include "api/legibility.h"
@@ -213,6 +214,10 @@ Image renderText(Symbology symbology, std::u16string text, const Options& reques
   parts->symbology = symbology;
   parts->text = text;
   parts->options = requested;
+  if (requested.captionFont) {
+    parts->captionFont = requested.captionFont;
+    parts->options.captionFont = parts->captionFont.c_str();
+  }
   warnIfEmpty(symbology, text, parts->warnings);
   if (symbology == Symbology::PDF417) {
     const std::vector<TextCharacter> outside = outsideCodePage(text);
@@ -246,6 +251,9 @@ Image renderText(Symbology symbology, std::u16string text, const Options& reques
       // PDF417 draws into whatever the surface is set up for: as its host we set it up as the
       // other methods set up for themselves.
       if (symbology == Symbology::PDF417) picturebox::prepareForPixelDrawing(*box);
+      if (options.caption && isLinear(symbology)) {
+        setCaptionFont(*box, symbology, options, options.dpi);
+      }
       call.surface = hooks.wrapSurface ? hooks.wrapSurface(box) : box;
       if (hooks.call) {
         hooks.call(call);

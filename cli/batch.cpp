@@ -56,6 +56,8 @@ halvorin::Options drawOptions(const Options& options) {
   o.dpi = options.dpi;
   o.xDimension = options.xDimensionMm;
   o.printerDpi = options.printerDpi;
+  if (!options.captionFont.empty()) o.captionFont = options.captionFont.c_str();
+  o.captionPoints = options.captionPoints;
   switch (options.quietZone.kind) {
     case QuietZoneChoice::Kind::None:
       o.quietZone = QuietZone::none();

@@ -65,6 +65,8 @@ int drawOne(const cli::Options& options) {
   o.dpi = options.dpi;
   o.xDimension = options.xDimensionMm;
   o.printerDpi = options.printerDpi;
+  if (!options.captionFont.empty()) o.captionFont = options.captionFont.c_str();
+  o.captionPoints = options.captionPoints;
   o.quietZone = quietZoneOf(options.quietZone);
   o.checkCharacter = options.checkCharacter;
   o.verify = options.verify;

@@ -82,6 +82,8 @@ struct RawValues {
   std::string quietZone;
   std::string xDimension;
   std::string printerDpi;
+  std::string font;
+  std::string fontSize;
   std::string format;
   std::string trace;
   std::string output;
@@ -208,6 +210,7 @@ class Parser {
           ->type_name("H")
           ->group("Symbol");
       sub->add_flag("--caption", values_.caption, "print the text under the bars")->group("Symbol");
+      addCaptionFontOptions(*sub);
     }
     if (c == Command::Code39) {
       sub->add_flag("--check", values_.check, "append the modulo-43 check character")
@@ -279,6 +282,17 @@ class Parser {
                                       : std::string());
   }
 
+  void addCaptionFontOptions(CLI::App& sub) {
+    sub.add_option("--font", values_.font,
+                   "the caption's font family (default OCR-B for EAN, a sans for the others)")
+        ->type_name("FAMILY")
+        ->group("Symbol");
+    sub.add_option("--font-size", values_.fontSize,
+                   "the caption's size in points (default in proportion to the module)")
+        ->type_name("PT")
+        ->group("Symbol");
+  }
+
   void addPrintSizeOptions(CLI::App& sub) {
     sub.add_option("--x-dim", values_.xDimension,
                    "the module's width (0.33mm, 13mil, 0.013in): the nearest whole number of "
@@ -294,6 +308,7 @@ class Parser {
   // batch takes the options of every symbol command, for the symbology it is given.
   void addBatchOptions(CLI::App& sub, const CommandInfo& info) {
     addPrintSizeOptions(sub);
+    addCaptionFontOptions(sub);
     sub.add_option("-s,--symbology", values_.symbology,
                    "code128 (the default), code39, ean13, ean8 or pdf417: what every line is "
                    "drawn as")
@@ -498,6 +513,16 @@ void checkSizeValues(CLI::App& sub, const RawValues& raw, Options& options) {
                        std::string(given(sub, "--dpi") ? "--dpi" : "--scale")};
     }
     options.xDimensionMm = parseLengthMm("--x-dim", raw.xDimension);
+  }
+  if (given(sub, "--font")) {
+    if (raw.font.empty()) throw UsageError{"--font needs a family name"};
+    options.captionFont = raw.font;
+  }
+  if (given(sub, "--font-size")) {
+    options.captionPoints = parseNumber("--font-size", raw.fontSize);
+    if (!(*options.captionPoints > 0) || *options.captionPoints > 1000) {
+      throw UsageError{"--font-size must lie above 0 and at most 1000 points"};
+    }
   }
   if (given(sub, "--printer-dpi")) {
     if (!given(sub, "--x-dim")) throw UsageError{"--printer-dpi goes with --x-dim"};

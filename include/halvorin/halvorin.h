@@ -82,6 +82,11 @@ struct Options {
   // `printerDpi`.
   std::optional<double> xDimension = std::nullopt;
   double printerDpi = 300.0;  // the printer's dots per inch, with xDimension: 1 to 14400
+  // The caption's font family, UTF-8, copied by draw (null for the symbology's: OCR-B for EAN
+  // where it is installed, a sans for the others), and its size in points (default: in
+  // proportion to the module, 8 points at 96 dpi).
+  const char* captionFont = nullptr;
+  std::optional<double> captionPoints = std::nullopt;
   QuietZone quietZone = {};
   bool checkCharacter = false;  // Code 39: append the modulo-43 check character
   // Decode the image with zxing-cpp and throw unless it reads back exactly the text (EAN with

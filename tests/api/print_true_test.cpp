@@ -143,13 +143,14 @@ std::vector<Cell> cells() {
 INSTANTIATE_TEST_SUITE_P(Printers, PrintTrue, ::testing::ValuesIn(cells()));
 
 // Without --x-dim the same rules hold at the picture box's resolution: the quiet zones exact
-// and the bars the height asked, at screen and printer resolutions and any scale.
+// and the bars the height asked, at screen and printer resolutions and any scale; the caption,
+// in proportion to the module, never widens the symbol.
 TEST(PrintTrue, QuietZonesAndBarHeightsHoldWithoutAnXDimension) {
-  for (const double dpi : {72.0, 96.0, 203.0, 300.0}) {
+  for (const double dpi : {72.0, 96.0, 203.0, 300.0, 600.0}) {
     for (const int scale : {1, 3}) {
       for (const Symbol& s : kSymbols) {
         if (s.symbology == Symbology::PDF417) continue;  // the print grid covers it
-        const Options options{.scale = scale, .barHeight = 0.5, .dpi = dpi};
+        const Options options{.caption = true, .scale = scale, .barHeight = 0.5, .dpi = dpi};
         const Image image = draw(s.symbology, s.text, options);
         SCOPED_TRACE(std::string(nameOf(s.symbology)) + " at " + std::to_string(dpi) + " x " +
                      std::to_string(scale));

@@ -21,7 +21,7 @@ struct Case {
 
 const Case kCases[] = {
     {"ean13 --caption --x-dim 0.33mm -o e.png 4006381333931", 0,
-     "halvorin: wrote e.png: 38.27 x 28.11 mm at 300 dpi, X = 4 dots = 0.339 mm (102.6 %)\n"},
+     "halvorin: wrote e.png: 38.27 x 29.13 mm at 300 dpi, X = 4 dots = 0.339 mm (102.6 %)\n"},
     {"ean13 --x-dim 13mil --printer-dpi 203 -o e.png 400638133393", 0,
      "halvorin: wrote e.png: 42.42 x 29.65 mm at 203 dpi, X = 3 dots = 0.375 mm (113.7 %)\n"},
     {"code128 --x-dim 0.013in --printer-dpi 600 --bar-height 15mm -o e.png AB", 0,

@@ -254,7 +254,7 @@ std::vector<MessageCase> messageCases() {
        made("x.png", isPng)},
       {"ACaptionThatCannotBeWhole",
        "",
-       "code128 --caption --dpi 14400 -o x.png ABCD",
+       "code128 --caption --font-size 8 --dpi 14400 -o x.png ABCD",
        "",
        1,
        {"halvorin: error 7 (Halvorin): Out of memory",
