@@ -205,8 +205,8 @@ class Parser {
     const Command c = info.command;
     if (isLinear(c)) {
       sub->add_option("--bar-height", values_.barHeight,
-                      "bar height in inches at the resolution of --dpi (default 1); EAN draws "
-                      "it in steps of 72 picture-box pixels")
+                      "bar height, inches or with a unit (15mm, 0.5in); default 1 in, for "
+                      "EAN 22.85 mm times the magnification")
           ->type_name("H")
           ->group("Symbol");
       sub->add_flag("--caption", values_.caption, "print the text under the bars")->group("Symbol");
