@@ -110,4 +110,26 @@ BarRows withBarRows(const picturebox::Picture& drawn, Symbology symbology, int w
       measured + change};
 }
 
+picturebox::Picture withBottomMargin(const picturebox::Picture& framed, int margin) {
+  const picturebox::PictureRows& rows = framed.rows();
+  const int width = rows.width();
+  int lastInk = -1;
+  for (std::size_t i = rows.bands().size(); i-- > 0;) {
+    const std::uint32_t* row = rows.bands()[i].row.data();
+    if (std::any_of(row, row + width, [](std::uint32_t p) { return p != kWhite; })) {
+      lastInk = rows.bottomOf(i) - 1;
+      break;
+    }
+  }
+  const int keep = lastInk + 1 + margin;
+  if (lastInk < 0 || keep >= framed.height()) return framed;
+  std::vector<picturebox::Band> bands;
+  for (const picturebox::Band& band : rows.bands()) {
+    if (band.top < keep) bands.push_back(band);
+  }
+  return picturebox::Picture(
+      std::make_shared<const picturebox::PictureRows>(width, keep, std::move(bands)),
+      framed.geometry(), framed.vectors());
+}
+
 }  // namespace halvorin::api

@@ -22,4 +22,9 @@ struct BarRows {
 // stop them).
 BarRows withBarRows(const picturebox::Picture& drawn, Symbology symbology, int wanted);
 
+// `framed` with no more than `margin` white device rows below its last row of ink: a frame in
+// the picture box's pixels rounds out to whole ones, bars made a height in device pixels end
+// inside one.
+picturebox::Picture withBottomMargin(const picturebox::Picture& framed, int margin);
+
 }  // namespace halvorin::api

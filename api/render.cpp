@@ -289,8 +289,13 @@ Image renderText(Symbology symbology, std::u16string text, const Options& reques
   const picturebox::SurfaceRect frame =
       quietZoneFrame(*drawn, symbology, options.quietZone, options.dpi);
   try {
-    parts->picture =
-        std::make_shared<picturebox::Picture>(picturebox::framedPicture(*drawn, frame));
+    auto framed = std::make_shared<picturebox::Picture>(picturebox::framedPicture(*drawn, frame));
+    if (isLinear(symbology)) {
+      // Two modules of white below, as above, to the device pixel.
+      const int below = options.quietZone.kind() == QuietZone::Kind::None ? 0 : 2 * scale;
+      framed = std::make_shared<picturebox::Picture>(withBottomMargin(*framed, below));
+    }
+    parts->picture = std::move(framed);
   } catch (const runtime::Error& e) {
     throw Error(e.number(), runtime::toUtf8(e.source()), runtime::toUtf8(e.description()),
                 "with its quiet zone the symbol is too large for a picture (at most 65535 device "

@@ -94,6 +94,12 @@ std::string geometryFaults(const testing::GreyPixels& p, const Symbol& s, int mo
     }
     return faults.str();
   }
+  // Two modules of white above and below, which nothing in the standards asks for.
+  int bottom = p.height - 1;
+  while (!inkIn(bottom)) --bottom;
+  if (top != 2 * module || p.height - 1 - bottom != 2 * module) {
+    faults << "white above " << top << " and below " << p.height - 1 - bottom << " dots\n";
+  }
   int rows = 0;
   while (top + rows < p.height && black(p, last, top + rows)) ++rows;
   const bool ean = s.symbology == Symbology::EAN13 || s.symbology == Symbology::EAN8;

@@ -21,11 +21,11 @@ struct Case {
 
 const Case kCases[] = {
     {"ean13 --caption --x-dim 0.33mm -o e.png 4006381333931", 0,
-     "halvorin: wrote e.png: 38.27 x 29.13 mm at 300 dpi, X = 4 dots = 0.339 mm (102.6 %)\n"},
+     "halvorin: wrote e.png: 38.27 x 28.87 mm at 300 dpi, X = 4 dots = 0.339 mm (102.6 %)\n"},
     {"ean13 --x-dim 13mil --printer-dpi 203 -o e.png 400638133393", 0,
-     "halvorin: wrote e.png: 42.42 x 29.65 mm at 203 dpi, X = 3 dots = 0.375 mm (113.7 %)\n"},
+     "halvorin: wrote e.png: 42.42 x 29.40 mm at 203 dpi, X = 3 dots = 0.375 mm (113.7 %)\n"},
     {"code128 --x-dim 0.013in --printer-dpi 600 --bar-height 15mm -o e.png AB", 0,
-     "halvorin: wrote e.png: 26.08 x 16.59 mm at 600 dpi, X = 8 dots = 0.339 mm\n"},
+     "halvorin: wrote e.png: 26.08 x 16.34 mm at 600 dpi, X = 8 dots = 0.339 mm\n"},
     {"pdf417 --x-dim 0.5mm --printer-dpi 600 -o e.png hello", 0,
      "halvorin: wrote e.png: 45.72 x 26.42 mm at 600 dpi, X = 12 dots = 0.508 mm\n"},
     // Outside the range: drawn, with a warning.
@@ -36,7 +36,7 @@ const Case kCases[] = {
     {"ean13 --x-dim 0.7mm -o e.png 400638133393", 0,
      "halvorin: warning: EAN-13 permits 80 % to 200 % of 0.330 mm (0.264 to 0.660 mm): X = 8 "
      "dots = 0.677 mm at 300 dpi is 205.3 %\n"
-     "halvorin: wrote e.png: 76.54 x 53.51 mm at 300 dpi, X = 8 dots = 0.677 mm (205.3 %)\n"},
+     "halvorin: wrote e.png: 76.54 x 53.00 mm at 300 dpi, X = 8 dots = 0.677 mm (205.3 %)\n"},
     {"code39 --x-dim 0.15mm -o e.png AB", 0,
      "halvorin: warning: X = 2 dots = 0.169 mm at 300 dpi is below 0.191 mm (7.5 mil), the "
      "smallest module general-purpose scanners are specified for\n"
@@ -74,7 +74,8 @@ TEST_P(PrintSizes, SayWhatWasDrawnOrWhyNot) {
   EXPECT_EQ(fs::exists(dir_ / "e.png"), c.status == 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(CommandLines, PrintSizes, ::testing::ValuesIn(kCases));
+INSTANTIATE_TEST_SUITE_P(CommandLines, PrintSizes, ::testing::ValuesIn(kCases),
+                         [](const auto& test) { return "Line" + std::to_string(test.index); });
 
 }  // namespace
 }  // namespace halvorin::testing
