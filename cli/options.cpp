@@ -223,10 +223,10 @@ class Parser {
           ->type_name("N")
           ->group("Picture");
       sub->add_option("--quiet-zone", values_.quietZone,
-                      "white margin around the symbol: 'none' for the picture box's picture "
+                      "white margin around the symbol's bars: 'none' for the ink's bounds "
                       "exactly, or N modules; default the symbology's standard (10 modules for "
                       "Code 128 and Code 39, 11 left and 7 right for EAN-13, 7 for EAN-8, 2 for "
-                      "PDF417), counting the white the drawing already has")
+                      "PDF417)")
           ->type_name("Z")
           ->group("Picture");
     }

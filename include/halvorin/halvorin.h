@@ -11,6 +11,9 @@
 // exactly what the library draws on a picture box, with the symbology's quiet zone added around
 // it. Hosts that bring their own surface use halvorin/component/quen_barcode.h instead.
 //
+// For a printer, give the module instead: Options::xDimension (millimetres) and printerDpi make
+// it a whole number of the printer's dots, and the resolution and scale follow from it.
+//
 // Units: the picture box has `dpi` pixels per inch; a linear symbol's module is one of them, the
 // bar height in inches and the caption's points become pixels at that resolution. Each of those
 // pixels is drawn as `scale` x `scale` device pixels (text is rendered at scale times its size,
@@ -43,15 +46,15 @@ enum class Symbology { Code128, Code39, EAN13, EAN8, PDF417 };
 // The symbology's name as people write it: "Code 128", "Code 39", "EAN-13", "EAN-8", "PDF417".
 std::string_view nameOf(Symbology symbology) noexcept;
 
-// The white around a symbol, counting the white the drawing already has on each side.
+// The white around a symbol, measured from its bars; the white the drawing has beyond it is cut
+// away, and a caption is always kept whole.
 class QuietZone {
  public:
   // The symbology's standard: 10 modules left and right for Code 128 and Code 39, 11 left and
-  // 7 right for EAN-13, 7 and 7 for EAN-8, 2 on every side for PDF417 (and for the linear
-  // codes 2 above and below, so that nothing touches an edge).
+  // 7 right for EAN-13 (its leading digit stands inside), 7 and 7 for EAN-8, 2 on every side
+  // for PDF417 (and for the linear codes 2 above and below, so that nothing touches an edge).
   constexpr QuietZone() = default;
-  // No margin: the picture box's surface exactly as the library drew it, widened only to hold
-  // text printed beyond it (a caption wider than the bars), which is never cut.
+  // No margin: the bounds of the ink exactly (the bars and the whole caption).
   static constexpr QuietZone none() { return QuietZone(Kind::None, 0); }
   // `count` modules on every side that has a quiet zone in the standard.
   static constexpr QuietZone modules(int count) { return QuietZone(Kind::Modules, count); }
