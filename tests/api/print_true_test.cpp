@@ -187,5 +187,21 @@ TEST(PrintTrue, QuietZoneNoneIsTheInkAndNModulesAreN) {
   }
 }
 
+// EAN's caption is in OCR-B, the others' in the sans, unless the host names a font.
+TEST(PrintTrue, CaptionsAreInTheSymbologysFontUnlessOneIsNamed) {
+  const auto pixelsOf = [](Symbology symbology, const char* text, const char* font) {
+    const Image image = draw(symbology, text, {.caption = true, .captionFont = font});
+    return std::vector<std::uint32_t>(image.pixels().begin(), image.pixels().end());
+  };
+  EXPECT_EQ(pixelsOf(Symbology::EAN13, "400638133393", nullptr),
+            pixelsOf(Symbology::EAN13, "400638133393", "OCR B"));
+  EXPECT_NE(pixelsOf(Symbology::EAN13, "400638133393", nullptr),
+            pixelsOf(Symbology::EAN13, "400638133393", "DejaVu Sans"));
+  EXPECT_EQ(pixelsOf(Symbology::Code128, "AB12cd", nullptr),
+            pixelsOf(Symbology::Code128, "AB12cd", "DejaVu Sans"));
+  EXPECT_NE(pixelsOf(Symbology::Code128, "AB12cd", nullptr),
+            pixelsOf(Symbology::Code128, "AB12cd", "DejaVu Serif"));
+}
+
 }  // namespace
 }  // namespace halvorin

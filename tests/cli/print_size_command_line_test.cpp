@@ -62,6 +62,13 @@ const Case kCases[] = {
      "halvorin: --printer-dpi goes with --x-dim\nTry 'halvorin code39 --help'.\n"},
     {"code39 --x-dim 0.33mm --printer-dpi 0 -o e.png AB", 2,
      "halvorin: --printer-dpi must lie between 1 and 14400\nTry 'halvorin code39 --help'.\n"},
+    // The caption's font.
+    {"code128 --caption --font NoSuchFamily -o e.png AB", 1,
+     "halvorin: error 5 (Halvorin): Invalid procedure call\n"
+     "halvorin: hint: no font of the family \"NoSuchFamily\" is installed\n"},
+    {"code128 --caption --font-size 0 -o e.png AB", 2,
+     "halvorin: --font-size must lie above 0 and at most 1000 points\n"
+     "Try 'halvorin code128 --help'.\n"},
 };
 
 class PrintSizes : public CommandLine, public ::testing::WithParamInterface<Case> {};
