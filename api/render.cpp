@@ -278,8 +278,12 @@ Image renderText(Symbology symbology, std::u16string text, const Options& reques
                                      ": the leading digit leaves no shorter bars"});
     }
     drawn = std::make_shared<picturebox::Picture>(std::move(bars.picture));
-    if (bars.rows > 0)
-      judgedBarPixels = barTopRow(symbology) + bars.rows / static_cast<double>(scale);
+    // The rows from the top to this one, both ends counted, as the judgement counts them (a
+    // hair above, so that one row is a height).
+    if (bars.rows > 0) {
+      judgedBarPixels =
+          barTopRow(symbology) + std::floor((bars.rows - 1) / static_cast<double>(scale)) + 1e-6;
+    }
   }
   // Judged from the bars as they came out.
   if (std::optional<std::string> why =
