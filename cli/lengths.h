@@ -1,4 +1,4 @@
-// Lengths on the command line: a number with its unit, as a label's specification gives it.
+// Lengths on the command line: a number with its unit, as a label's drawing states it.
 #pragma once
 
 #include <optional>
