@@ -69,6 +69,7 @@ std::span<const std::uint32_t> Image::pixels() const {
 }
 double Image::dpi() const noexcept { return parts_->dpi * parts_->scale; }
 int Image::scale() const noexcept { return parts_->scale; }
+int Image::moduleDots() const noexcept { return parts_->moduleDots; }
 
 std::vector<std::uint8_t> Image::png() const {
   try {

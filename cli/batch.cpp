@@ -55,6 +55,10 @@ halvorin::Options drawOptions(const Options& options) {
   o.scale = options.scale.value_or(0);
   if (options.barHeightGiven) o.barHeight = options.barHeight;
   o.dpi = options.dpi;
+  o.xDimension = options.xDimensionMm;
+  o.printerDpi = options.printerDpi;
+  if (!options.captionFont.empty()) o.captionFont = options.captionFont.c_str();
+  o.captionPoints = options.captionPoints;
   switch (options.quietZone.kind) {
     case QuietZoneChoice::Kind::None:
       o.quietZone = QuietZone::none();

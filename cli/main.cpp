@@ -12,6 +12,7 @@
 #include "cli/draw_symbol.h"
 #include "cli/options.h"
 #include "cli/output.h"
+#include "cli/print_size.h"
 #include "cli/registration.h"
 #include "cli/samples.h"
 #include "cli/text_input.h"
@@ -62,6 +63,10 @@ int drawOne(const cli::Options& options) {
   o.scale = options.scale.value_or(0);
   if (options.barHeightGiven) o.barHeight = options.barHeight;
   o.dpi = options.dpi;
+  o.xDimension = options.xDimensionMm;
+  o.printerDpi = options.printerDpi;
+  if (!options.captionFont.empty()) o.captionFont = options.captionFont.c_str();
+  o.captionPoints = options.captionPoints;
   o.quietZone = quietZoneOf(options.quietZone);
   o.checkCharacter = options.checkCharacter;
   o.verify = options.verify;
@@ -108,8 +113,13 @@ int drawOne(const cli::Options& options) {
   if (options.tracePath) outputs.push_back({*options.tracePath, traceLines});
   outputs.push_back({options.output, picture});
   cli::writeOutputs(outputs);
-  std::cerr << "halvorin: wrote " << (options.output == "-" ? "standard output" : options.output)
-            << " (" << image->width() << " x " << image->height() << " pixels)\n";
+  const std::string written = options.output == "-" ? "standard output" : options.output;
+  if (options.xDimensionMm) {
+    std::cerr << "halvorin: " << cli::printSizeLine(written, *image, request.symbology) << '\n';
+  } else {
+    std::cerr << "halvorin: wrote " << written << " (" << image->width() << " x " << image->height()
+              << " pixels)\n";
+  }
   if (options.verbose && image->pdf417()) std::cerr << cli::describeLayout(*image->pdf417());
   return 0;
 }

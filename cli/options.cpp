@@ -6,12 +6,15 @@
 #include <CLI/CLI.hpp>
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <filesystem>
 #include <memory>
 #include <string_view>
 #include <system_error>
+
+#include "cli/lengths.h"
 
 namespace halvorin::cli {
 namespace {
@@ -77,6 +80,10 @@ struct RawValues {
   std::string dpi;
   std::string scale;
   std::string quietZone;
+  std::string xDimension;
+  std::string printerDpi;
+  std::string font;
+  std::string fontSize;
   std::string format;
   std::string trace;
   std::string output;
@@ -255,12 +262,13 @@ class Parser {
     const Command c = info.command;
     if (isLinear(c)) {
       sub->add_option("--bar-height", values_.barHeight,
-                      "bar height in inches, a number such as 0.5 or 1.25, not negative "
-                      "(default 1), made pixels at the resolution of --dpi; EAN draws it in "
-                      "steps of 72 picture-box pixels")
+                      "bar height: inches, a number such as 0.5 or 1.25 that is not negative, "
+                      "or with a unit (15mm, 0.5in); default 1 in, for EAN 22.85 mm times the "
+                      "magnification")
           ->type_name("H")
           ->group("Symbol");
       sub->add_flag("--caption", values_.caption, "print the text under the bars")->group("Symbol");
+      addCaptionFontOptions(*sub);
     }
     if (c == Command::Code39) {
       sub->add_flag("--check", values_.check, "append the modulo-43 check character")
@@ -274,14 +282,15 @@ class Parser {
           ->type_name("N")
           ->group("Picture");
       sub->add_option("--quiet-zone", values_.quietZone,
-                      "white margin around the symbol: 'none' for the picture box's picture "
+                      "white margin around the symbol's bars: 'none' for the ink's bounds "
                       "exactly, or a whole number of modules from 0 to 1000; default the "
                       "symbology's standard (10 modules for "
                       "Code 128 and Code 39, 11 left and 7 right for EAN-13, 7 for EAN-8, 2 for "
-                      "PDF417), counting the white the drawing already has")
+                      "PDF417)")
           ->type_name("Z")
           ->group("Picture");
     }
+    if (isSymbol(c)) addPrintSizeOptions(*sub);
     if (isSymbol(c) || c == Command::Samples) {
       sub->add_option("--dpi", values_.dpi,
                       "picture-box pixels per inch, a number from 1 to 14400 that may have a "
@@ -339,8 +348,33 @@ class Parser {
                                       : std::string());
   }
 
+  void addCaptionFontOptions(CLI::App& sub) {
+    sub.add_option("--font", values_.font,
+                   "the caption's font family (default OCR-B for EAN, a sans for the others)")
+        ->type_name("FAMILY")
+        ->group("Symbol");
+    sub.add_option("--font-size", values_.fontSize,
+                   "the caption's size in points (default in proportion to the module)")
+        ->type_name("PT")
+        ->group("Symbol");
+  }
+
+  void addPrintSizeOptions(CLI::App& sub) {
+    sub.add_option("--x-dim", values_.xDimension,
+                   "the module's width (0.33mm, 13mil, 0.013in): the nearest whole number of "
+                   "printer dots, instead of --dpi and --scale")
+        ->type_name("X")
+        ->group("Picture");
+    sub.add_option("--printer-dpi", values_.printerDpi,
+                   "the printer's dots per inch for --x-dim (default 300)")
+        ->type_name("N")
+        ->group("Picture");
+  }
+
   // batch takes the options of every symbol command, for the symbology it is given.
   void addBatchOptions(CLI::App& sub, const CommandInfo& info) {
+    addPrintSizeOptions(sub);
+    addCaptionFontOptions(sub);
     sub.add_option("-s,--symbology", values_.symbology,
                    "code128 (the default), code39, ean13, ean8 or pdf417: what every line is "
                    "drawn as")
@@ -539,13 +573,47 @@ bool isStandardOutput(const std::string& path) {
   return !S_ISCHR(named.st_mode) || ::isatty(STDOUT_FILENO) == 1;
 }
 
+// The bar height (inches when no unit is given), the X-dimension and the printer's resolution.
+void checkSizeValues(CLI::App& sub, const RawValues& raw, Options& options) {
+  if (given(sub, "--bar-height")) {
+    // A bare number is inches, as it always was (no height or less is drawn with a warning).
+    const bool withUnit = !raw.barHeight.empty() &&
+                          std::isalpha(static_cast<unsigned char>(raw.barHeight.back())) &&
+                          std::isdigit(static_cast<unsigned char>(raw.barHeight.front()));
+    options.barHeight = withUnit ? parseLengthMm("--bar-height", raw.barHeight) / 25.4
+                                 : parseNumber("--bar-height", raw.barHeight);
+    options.barHeightGiven = true;
+  }
+  if (given(sub, "--x-dim")) {
+    if (given(sub, "--dpi") || given(sub, "--scale")) {
+      throw UsageError{"--x-dim sets the resolution and the scale: give --printer-dpi instead of " +
+                       std::string(given(sub, "--dpi") ? "--dpi" : "--scale")};
+    }
+    options.xDimensionMm = parseLengthMm("--x-dim", raw.xDimension);
+  }
+  if (given(sub, "--font")) {
+    if (raw.font.empty()) throw UsageError{"--font needs a family name"};
+    options.captionFont = raw.font;
+  }
+  if (given(sub, "--font-size")) {
+    options.captionPoints = parseNumber("--font-size", raw.fontSize);
+    if (!(*options.captionPoints > 0) || *options.captionPoints > 1000) {
+      throw UsageError{"--font-size must lie above 0 and at most 1000 points"};
+    }
+  }
+  if (given(sub, "--printer-dpi")) {
+    if (!given(sub, "--x-dim")) throw UsageError{"--printer-dpi goes with --x-dim"};
+    options.printerDpi = parseNumber("--printer-dpi", raw.printerDpi);
+    if (options.printerDpi < 1 || options.printerDpi > 14400) {
+      throw UsageError{"--printer-dpi must lie between 1 and 14400"};
+    }
+  }
+}
+
 void checkSymbolValues(const CommandInfo& info, CLI::App& sub, const RawValues& raw,
                        const std::vector<std::string>& args, Options& options) {
   const std::string name = info.name;
-  if (given(sub, "--bar-height")) {
-    options.barHeight = parseNumber("--bar-height", raw.barHeight);
-    options.barHeightGiven = true;
-  }
+  checkSizeValues(sub, raw, options);
   if (given(sub, "--scale")) options.scale = parseWholeNumber("--scale", raw.scale, 1, 32);
   if (given(sub, "--quiet-zone")) options.quietZone = quietZoneOf(raw.quietZone);
   options.caption = raw.caption;
@@ -642,10 +710,7 @@ void checkBatchValues(CLI::App& sub, const RawValues& raw, bool lateBound, Optio
   onlyFor("--check", symbology == Command::Code39, "code39");
   onlyFor("--strict", symbology == Command::Pdf417, "pdf417");
   options.pdf417 = pdf417Choice(sub, raw.pdf417, symbology == Command::Pdf417);
-  if (given(sub, "--bar-height")) {
-    options.barHeight = parseNumber("--bar-height", raw.barHeight);
-    options.barHeightGiven = true;
-  }
+  checkSizeValues(sub, raw, options);
   if (given(sub, "--scale")) options.scale = parseWholeNumber("--scale", raw.scale, 1, 32);
   if (given(sub, "--quiet-zone")) options.quietZone = quietZoneOf(raw.quietZone);
   options.caption = raw.caption;

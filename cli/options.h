@@ -50,6 +50,12 @@ struct Options {
   bool checkCharacter = false;  // code39 --check
   double dpi = 96.0;
   std::optional<int> scale;  // empty: the symbology's default
+  // --x-dim, in millimetres, and --printer-dpi: the module as whole printer dots.
+  std::optional<double> xDimensionMm;
+  double printerDpi = 300.0;
+  // --font and --font-size: the caption's family (empty: the symbology's) and points.
+  std::string captionFont;
+  std::optional<double> captionPoints;
   QuietZoneChoice quietZone;
   Format format = Format::Png;  // from -o's extension, or --format
   bool verify = false;

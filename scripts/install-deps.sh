@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   cmake make pkg-config g++ clang libclang-rt-14-dev clang-format
   libgtest-dev libgmock-dev libbenchmark-dev
-  libfreetype-dev libfontconfig-dev libpng-dev fonts-dejavu-core
+  libfreetype-dev libfontconfig-dev libpng-dev fonts-dejavu-core fonts-ocr-b
   libzxing-dev python3-fonttools
   libcli11-dev libzbar-dev librsvg2-bin
   libcairo2-dev poppler-utils

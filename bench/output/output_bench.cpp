@@ -92,6 +92,29 @@ void DrawAndWritePng(benchmark::State& state) {
 }
 BENCHMARK(DrawAndWritePng)->Arg(0)->Arg(1);
 
+// A retail label for a 300 dpi printer, sized by its module (bars made the height asked and
+// framed to the standard's quiet zone after the draw), beside the same label by resolution and
+// scale (4 dots a module either way).
+void DrawForPrinter(benchmark::State& state) {
+  Options options{.caption = true};
+  if (state.range(0) == 0) {
+    options.xDimension = 0.33;
+    options.printerDpi = 300;
+  } else {
+    options.scale = 4;
+    options.dpi = 75;
+  }
+  std::size_t bytes = 0;
+  for (auto _ : state) {
+    const std::vector<std::uint8_t> png = draw(Symbology::EAN13, "400638133393", options).png();
+    bytes = png.size();
+    benchmark::DoNotOptimize(png.data());
+  }
+  state.SetLabel(std::string(state.range(0) == 0 ? "by X-dimension" : "by dpi and scale") + ", " +
+                 std::to_string(bytes) + " bytes");
+}
+BENCHMARK(DrawForPrinter)->Arg(0)->Arg(1);
+
 void DrawAndWriteSvg(benchmark::State& state) {
   const Sample& s = sampleOf(state);
   std::size_t bytes = 0;

@@ -11,6 +11,9 @@
 // exactly what the library draws on a picture box, with the symbology's quiet zone added around
 // it. Hosts that bring their own surface use halvorin/component/quen_barcode.h instead.
 //
+// For a printer, give the module instead: Options::xDimension (millimetres) and printerDpi make
+// it a whole number of the printer's dots, and the resolution and scale follow from it.
+//
 // Units: the picture box has `dpi` pixels per inch; a linear symbol's module is one of them, the
 // bar height in inches and the caption's points become pixels at that resolution. Each of those
 // pixels is drawn as `scale` x `scale` device pixels (text is rendered at scale times its size,
@@ -54,15 +57,15 @@ enum class TextEncoding {
   CodePage,  // the library's own symbol: Windows-1252, "?" for any other character, no ECI
 };
 
-// The white around a symbol, counting the white the drawing already has on each side.
+// The white around a symbol, measured from its bars; the white the drawing has beyond it is cut
+// away, and a caption is always kept whole.
 class QuietZone {
  public:
   // The symbology's standard: 10 modules left and right for Code 128 and Code 39, 11 left and
-  // 7 right for EAN-13, 7 and 7 for EAN-8, 2 on every side for PDF417 (and for the linear
-  // codes 2 above and below, so that nothing touches an edge).
+  // 7 right for EAN-13 (its leading digit stands inside), 7 and 7 for EAN-8, 2 on every side
+  // for PDF417 (and for the linear codes 2 above and below, so that nothing touches an edge).
   constexpr QuietZone() = default;
-  // No margin: the picture box's surface exactly as the library drew it, widened only to hold
-  // text printed beyond it (a caption wider than the bars), which is never cut.
+  // No margin: the bounds of the ink exactly (the bars and the whole caption).
   static constexpr QuietZone none() { return QuietZone(Kind::None, 0); }
   // `count` modules on every side that has a quiet zone in the standard.
   static constexpr QuietZone modules(int count) { return QuietZone(Kind::Modules, count); }
@@ -82,10 +85,22 @@ struct Options {
   // Device pixels per picture-box pixel, 1 to 32; 0 takes the default: 2 for the linear codes,
   // 1 for PDF417 (whose module is already 2 pixels at 96 dpi).
   int scale = 0;
-  // Inches, the linear codes; default 1. EAN draws its bars in steps of 72 pixels: it takes the
-  // nearest step (with a warning when one was asked for that is not a step).
+  // Inches, the linear codes: the data bars' height, to the device pixel. Default 1 in for
+  // Code 128 and Code 39; for EAN the standard's 22.85 mm times the magnification (69.24
+  // modules), the guard bars 5 modules longer.
   std::optional<double> barHeight = std::nullopt;
   double dpi = 96.0;  // picture-box pixels per inch, 1 to 14400
+  // Print-true sizing: the module's width in millimetres (0.33 is an EAN at 100 %). Given, the
+  // module becomes the nearest whole number of the printer's dots (at least one; an X below one
+  // dot is refused), `dpi` and `scale` follow from it and are not read, and the image states
+  // `printerDpi`.
+  std::optional<double> xDimension = std::nullopt;
+  double printerDpi = 300.0;  // the printer's dots per inch, with xDimension: 1 to 14400
+  // The caption's font family, UTF-8, copied by draw (null for the symbology's: OCR-B for EAN
+  // where it is installed, a sans for the others), and its size in points (default: in
+  // proportion to the module, 8 points at 96 dpi).
+  const char* captionFont = nullptr;
+  std::optional<double> captionPoints = std::nullopt;
   QuietZone quietZone = {};
   bool checkCharacter = false;  // Code 39: append the modulo-43 check character
   // Decode the image with zxing-cpp and throw unless it reads back exactly the text (EAN with
@@ -129,8 +144,11 @@ struct Warning {
     // device pixel (judged from what was drawn).
     NotScannable,
     Substituted,       // PDF417 drew "?" for characters outside the code page
-    BarHeightRounded,  // EAN: the bar height went to the nearest step of 72 pixels
+    BarHeightRounded,  // the bars could not be made the height asked (a short EAN-13 caption)
     LevelLowered,      // PDF417: less error correction than asked, so that the data fits
+    // The module came out outside what the symbology's standard or application guidelines
+    // permit or recommend (EAN: 80 % to 200 % of 0.330 mm).
+    XDimensionOutOfRange,
   };
   Kind kind;
   std::string message;
@@ -177,6 +195,8 @@ class Image {
   // Device pixels per inch, as the PNG and SVG state it: the picture box's dpi times the scale.
   double dpi() const noexcept;
   int scale() const noexcept;
+  // The module's width in device pixels (the printer's dots, with Options::xDimension).
+  int moduleDots() const noexcept;
 
   // The PNG file's bytes (1-bit greyscale for a black and white symbol).
   std::vector<std::uint8_t> png() const;
