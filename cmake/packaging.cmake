@@ -61,6 +61,10 @@ PDF417 and the command line halvorin, which saves barcodes as PNG or SVG.")
       fonts-dejavu-core  # "DejaVu Sans": every caption of Code 128, Code 39 and EAN
   )
   list(JOIN HALVORIN_FONT_PACKAGES ", " CPACK_DEBIAN_PACKAGE_DEPENDS)
+  # The Python module is built for one version of Python (python/CMakeLists.txt).
+  if(HALVORIN_PYTHON_DEB_DEPENDS)
+    string(APPEND CPACK_DEBIAN_PACKAGE_DEPENDS ", ${HALVORIN_PYTHON_DEB_DEPENDS}")
+  endif()
   # A shlibs file for packages built against it, and ldconfig run on install and removal.
   set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS ON)
   include(CPack)

@@ -1,0 +1,57 @@
+# The module's types, for editors and type checkers (tests/python compares it with the module).
+import enum
+import os
+from typing import Any, Literal
+
+__version__: str
+
+class Symbology(enum.Enum):
+    CODE128: int
+    CODE39: int
+    EAN13: int
+    EAN8: int
+    PDF417: int
+    @property
+    def name(self) -> str: ...
+    @property
+    def value(self) -> int: ...
+    @property
+    def title(self) -> str: ...
+
+class Error(Exception):
+    number: int
+    source: str
+    description: str
+    detail: str
+    position: int | None
+    character: str | None
+    def __init__(
+        self,
+        number: int,
+        source: str,
+        description: str,
+        detail: str = ...,
+        position: int | None = ...,
+        character: str | None = ...,
+    ) -> None: ...
+
+class HalvorinWarning(UserWarning):
+    kind: str | None
+    def __init__(self, message: str, kind: str | None = ...) -> None: ...
+
+class Image:
+    @property
+    def width(self) -> int: ...
+    @property
+    def height(self) -> int: ...
+    @property
+    def dpi(self) -> float: ...
+    @property
+    def scale(self) -> int: ...
+    def png(self) -> bytes: ...
+    def svg(self) -> str: ...
+    def save(self, path: str | bytes | os.PathLike[str] | os.PathLike[bytes]) -> None: ...
+    def to_pil(self) -> Any: ...
+    def __buffer__(self, flags: int) -> memoryview: ...
+
+def draw(symbology: Symbology | str, text: str | bytes, *, caption: bool = False, scale: int | None = None, bar_height: float | None = None, dpi: float = 96.0, quiet_zone: int | Literal['none'] | None = None, check_character: bool = False, verify: bool = False, strict: bool = False) -> Image: ...
