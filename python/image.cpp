@@ -96,7 +96,12 @@ void bindImage(py::module_& m) {
                     std::to_string(static_cast<long long>(image.dpi() + 0.5)) + " dpi>";
            })
       .def_buffer([](const Image& image) {
-        const std::span<const std::uint32_t> pixels = image.pixels();  // kept by the image
+        // Made on first use (a large image's take a while) and kept by the image.
+        std::span<const std::uint32_t> pixels;
+        {
+          py::gil_scoped_release unlocked;
+          pixels = image.pixels();
+        }
         const auto width = static_cast<py::ssize_t>(image.width());
         const auto height = static_cast<py::ssize_t>(image.height());
         return py::buffer_info(const_cast<std::uint32_t*>(pixels.data()),
