@@ -77,5 +77,7 @@ def test_the_png_is_byte_for_byte_the_command_lines(symbology, text, options, ar
     if not cli:
         pytest.skip("HALVORIN_CLI names no command line")
     out = tmp_path / "cli.png"
-    subprocess.run([cli, symbology, *arguments, "-o", str(out), "--", text], check=True)
+    # A sanitizer build's command line has its runtime built in: none preloaded for Python.
+    env = {k: v for k, v in os.environ.items() if k != "LD_PRELOAD"}
+    subprocess.run([cli, symbology, *arguments, "-o", str(out), "--", text], check=True, env=env)
     assert halvorin.draw(symbology, text, **options).png() == out.read_bytes()
