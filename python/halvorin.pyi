@@ -1,16 +1,23 @@
 # The module's types, for editors and type checkers (tests/python compares it with the module).
-import enum
 import os
-from typing import Any, Literal
+from typing import Any, ClassVar, Literal
 
 __version__: str
 
-class Symbology(enum.Enum):
-    CODE128: int
-    CODE39: int
-    EAN13: int
-    EAN8: int
-    PDF417: int
+class Symbology:
+    """The symbologies draw() knows."""
+
+    CODE128: ClassVar[Symbology]
+    CODE39: ClassVar[Symbology]
+    EAN13: ClassVar[Symbology]
+    EAN8: ClassVar[Symbology]
+    PDF417: ClassVar[Symbology]
+    __members__: ClassVar[dict[str, Symbology]]
+    def __init__(self, value: int) -> None: ...
+    def __int__(self) -> int: ...
+    def __index__(self) -> int: ...
+    def __eq__(self, other: object) -> bool: ...
+    def __hash__(self) -> int: ...
     @property
     def name(self) -> str: ...
     @property

@@ -18,12 +18,16 @@ std::string typeName(py::handle value) { return py::str(value.get_type().attr("_
   throw py::type_error(std::string(name) + " must be " + wanted + ", not " + typeName(value));
 }
 
+}  // namespace
+
 bool flag(py::handle value, const char* name) {
   // bool, or an int as Python's own flags take (closefd=1); not any object with a truth value,
   // which would make caption="no" true.
   if (!PyLong_Check(value.ptr())) wrongType(name, "a bool", value);
   return PyObject_IsTrue(value.ptr()) == 1;
 }
+
+namespace {
 
 long wholeNumber(py::handle value, const char* name, const char* wanted, long low, long high,
                  const char* range) {
@@ -40,6 +44,8 @@ long wholeNumber(py::handle value, const char* name, const char* wanted, long lo
   return n;
 }
 
+}  // namespace
+
 double realNumber(py::handle value, const char* name, const char* wanted) {
   // A float, an int, or a number with __float__ (numpy's floats, Decimal); not a string.
   if (PyUnicode_Check(value.ptr()) || PyBytes_Check(value.ptr()) || PyBool_Check(value.ptr()) ||
@@ -53,24 +59,9 @@ double realNumber(py::handle value, const char* name, const char* wanted) {
   return x;
 }
 
-py::object noneByDefault() { return py::none(); }
-py::object falseByDefault() { return py::bool_(false); }
-
-void applyCaption(Options& o, py::handle v, const char* name) { o.caption = flag(v, name); }
-void applyCheckCharacter(Options& o, py::handle v, const char* name) {
-  o.checkCharacter = flag(v, name);
-}
-void applyVerify(Options& o, py::handle v, const char* name) { o.verify = flag(v, name); }
-void applyStrict(Options& o, py::handle v, const char* name) { o.strict = flag(v, name); }
-
 void applyScale(Options& o, py::handle v, const char* name) {
   if (v.is_none()) return;  // the symbology's default
   o.scale = static_cast<int>(wholeNumber(v, name, "an int or None", 1, 32, "from 1 to 32"));
-}
-
-void applyBarHeight(Options& o, py::handle v, const char* name) {
-  if (v.is_none()) return;
-  o.barHeight = realNumber(v, name, "a number of inches or None");
 }
 
 void applyDpi(Options& o, py::handle v, const char* name) {
@@ -101,36 +92,5 @@ void applyQuietZone(Options& o, py::handle v, const char* name) {
   o.quietZone = QuietZone::modules(static_cast<int>(
       wholeNumber(v, name, "None, \"none\" or an int", 0, 1000, "from 0 to 1000 modules")));
 }
-
-}  // namespace
-
-const std::array<OptionSpec, 8> kOptions{{
-    {"caption", "bool", "False", falseByDefault, "print the text under the bars (the linear codes)",
-     applyCaption},
-    {"scale", "int | None", "None", noneByDefault,
-     "device pixels per picture-box pixel, 1 to 32; None: 2 for the linear codes, 1 for PDF417",
-     applyScale},
-    {"bar_height", "float | None", "None", noneByDefault,
-     "the bars' height in inches (the linear codes); None: 1 inch. EAN takes the nearest step "
-     "of 72 pixels",
-     applyBarHeight},
-    {"dpi", "float", "96.0", [] { return py::object(py::float_(96.0)); },
-     "picture-box pixels per inch, 1 to 14400; the image has dpi x scale device pixels per inch",
-     applyDpi},
-    {"quiet_zone", "int | Literal['none'] | None", "None", noneByDefault,
-     "the white around the symbol: None, the symbology's standard; \"none\", no margin (the "
-     "drawing exactly as the library made it); N, N modules on each side the standard has one "
-     "(0 to 1000)",
-     applyQuietZone},
-    {"check_character", "bool", "False", falseByDefault,
-     "Code 39: append the modulo-43 check character", applyCheckCharacter},
-    {"verify", "bool", "False", falseByDefault,
-     "decode the image and raise halvorin.Error unless it reads back exactly the text",
-     applyVerify},
-    {"strict", "bool", "False", falseByDefault,
-     "PDF417: a character the code page (Windows-1252) cannot hold is an error, instead of a "
-     "warning and \"?\"",
-     applyStrict},
-}};
 
 }  // namespace halvorin::python

@@ -20,7 +20,7 @@ BAD_OPTIONS = [
     ({"dpi": "300"}, TypeError, "dpi must be a number, not str"),
     ({"dpi": None}, TypeError, "dpi must be a number, not NoneType"),
     ({"bar_height": float("inf")}, ValueError, "bar_height must be a finite number"),
-    ({"bar_height": "1in"}, TypeError, "bar_height must be a number of inches or None"),
+    ({"bar_height": "1in"}, TypeError, "bar_height must be a number or None, not str"),
     ({"quiet_zone": -1}, ValueError, "quiet_zone must be from 0 to 1000 modules, not -1"),
     ({"quiet_zone": 1001}, ValueError, "quiet_zone must be from 0 to 1000 modules"),
     ({"quiet_zone": "wide"}, ValueError, "quiet_zone must be None, \"none\" or 0 to 1000"),

@@ -72,7 +72,8 @@ def test_the_classes_have_the_stubs_fields(stub):
     assert public(definitions(classes["HalvorinWarning"].body)) == public(vars(warning))
     symbology = definitions(classes["Symbology"].body)
     members = {n for n, node in symbology.items() if isinstance(node, ast.AnnAssign)}
-    assert members == set(halvorin.Symbology.__members__)
+    assert public(members) == set(halvorin.Symbology.__members__)
+    assert public(symbology) - public(members) <= public(dir(halvorin.Symbology))
 
 
 def test_help_lists_every_option_with_its_default(stub):
