@@ -40,7 +40,7 @@ def signature_of(function):
 
 def test_the_stub_names_what_the_module_has(stub):
     in_stub = definitions(stub.body)
-    assert public(in_stub) == public(vars(halvorin)) - {"annotations"}
+    assert public(in_stub) == public(vars(halvorin))
 
 
 def test_draw_has_the_stubs_signature(stub):
