@@ -1,9 +1,8 @@
 // halvorin.draw(symbology, text, **options): the facade's draw, the GIL released while it runs.
 #include <cstdint>
-#include <optional>
-#include <span>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "binding.h"
 #include "errors.h"
@@ -21,7 +20,8 @@ Image drawText(py::handle symbologyValue, py::handle text, const Options& option
     Py_ssize_t size = 0;
     const char* utf8 = PyUnicode_AsUTF8AndSize(text.ptr(), &size);  // lone surrogates raise
     if (!utf8) throw py::error_already_set();
-    const std::string copy(utf8, static_cast<std::size_t>(size));  // the str may go meanwhile
+    // Copied, so that no Python object is read without the GIL.
+    const std::string copy(utf8, static_cast<std::size_t>(size));
     py::gil_scoped_release unlocked;
     return draw(symbology, copy, options);
   }
