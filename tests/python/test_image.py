@@ -1,6 +1,7 @@
 """The Image: its size and resolution, its pixels without a copy, its files."""
 import io
 import pathlib
+import sys
 
 import numpy
 import pytest
@@ -16,7 +17,7 @@ def image():
 
 def test_the_size_and_resolution(image):
     assert image.scale == 3 and image.dpi == 450.0
-    assert (image.width, image.height) == image.to_pil().size
+    assert numpy.asarray(image).shape == (image.height, image.width)
     assert repr(image) == f"<halvorin.Image {image.width} x {image.height} pixels, 450 dpi>"
 
 
@@ -54,6 +55,12 @@ def test_to_pil_is_the_image_with_its_resolution(image):
     words = numpy.asarray(image)
     assert numpy.array_equal(rgb[..., 0], (words >> 16) & 0xFF)
     assert numpy.array_equal(rgb[..., 2], words & 0xFF)
+
+
+def test_to_pil_without_pillow_says_what_it_needs(image, monkeypatch):
+    monkeypatch.setitem(sys.modules, "PIL.Image", None)  # import PIL.Image fails
+    with pytest.raises(ImportError, match="needs Pillow"):
+        image.to_pil()
 
 
 @pytest.mark.parametrize("name, kind", [
