@@ -60,4 +60,16 @@ class Image:
     def save(self, path: str | bytes | os.PathLike[str] | os.PathLike[bytes]) -> None: ...
     def to_pil(self) -> Any: ...
 
-def draw(symbology: Symbology | str, text: str | bytes, *, caption: bool = False, scale: int | None = None, bar_height: float | None = None, dpi: float = 96.0, quiet_zone: int | Literal['none'] | None = None, check_character: bool = False, verify: bool = False, strict: bool = False) -> Image: ...
+def draw(
+    symbology: Symbology | str,
+    text: str | bytes,
+    *,
+    caption: bool = False,
+    scale: int | None = None,
+    bar_height: float | None = None,
+    dpi: float = 96.0,
+    quiet_zone: int | Literal['none'] | None = None,
+    check_character: bool = False,
+    verify: bool = False,
+    strict: bool = False,
+) -> Image: ...
