@@ -3,10 +3,13 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
 #include <new>
 
 #include "api/image_parts.h"
 #include "api/render.h"
+#include "format/pdf.h"
+#include "halvorin/picturebox/output_file.h"
 #include "halvorin/picturebox/png.h"
 #include "halvorin/picturebox/svg.h"
 #include "halvorin/runtime/codepage.h"
@@ -83,6 +86,44 @@ std::string Image::svg() const {
   }
 }
 
+namespace {
+
+using Encoder = std::vector<std::uint8_t> (*)(const picturebox::Picture&, double);
+
+std::string inches(double value) {
+  char buffer[32];
+  const auto result =
+      std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 6);
+  return std::string(buffer, result.ptr);
+}
+
+// A PDF or EPS of the picture, its failures as the facade's errors. With an image's picture
+// and density, the one failure of the encoder is a page too large for it.
+std::vector<std::uint8_t> vectorDocument(Encoder encode, const picturebox::Picture& picture,
+                                         double dpi, double width, double height) {
+  try {
+    return encode(picture, dpi);
+  } catch (const runtime::Error& e) {
+    throw Error(e.number(), runtime::toUtf8(e.source()), runtime::toUtf8(e.description()),
+                "the page would be " + inches(width) + " x " + inches(height) +
+                    " inches, more than the vector writer holds (about 58000 inches a side)");
+  } catch (const std::bad_alloc&) {
+    throw api::outOfMemory();
+  }
+}
+
+}  // namespace
+
+std::vector<std::uint8_t> Image::pdf() const {
+  return vectorDocument(&format::encodePdf, *parts_->pictureWithVectors(), parts_->dpi,
+                        width() / dpi(), height() / dpi());
+}
+
+std::vector<std::uint8_t> Image::eps() const {
+  return vectorDocument(&format::encodeEps, *parts_->pictureWithVectors(), parts_->dpi,
+                        width() / dpi(), height() / dpi());
+}
+
 void Image::save(const std::string& path) const {
   const std::string name = path.substr(path.find_last_of('/') + 1);
   const std::size_t dot = name.find_last_of('.');
@@ -94,10 +135,16 @@ void Image::save(const std::string& path) const {
       picturebox::savePng(*parts_->picture, path, dpi(), dpi());
     } else if (extension == "svg") {
       picturebox::saveSvg(*parts_->pictureWithVectors(), path, parts_->dpi);
+    } else if (extension == "pdf") {
+      // Encoding first: a picture that cannot be written never touches the file system.
+      picturebox::saveFile(path, pdf());
+    } else if (extension == "eps") {
+      picturebox::saveFile(path, eps());
     } else {
-      throw Error(static_cast<std::int32_t>(runtime::RuntimeError::InvalidProcedureCall),
-                  "Halvorin", "Invalid procedure call",
-                  "cannot write '" + path + "': the supported formats are .png and .svg");
+      throw Error(
+          static_cast<std::int32_t>(runtime::RuntimeError::InvalidProcedureCall), "Halvorin",
+          "Invalid procedure call",
+          "cannot write '" + path + "': the supported formats are .png, .svg, .pdf and .eps");
     }
   } catch (const runtime::Error& e) {
     throw Error(e.number(), runtime::toUtf8(e.source()), runtime::toUtf8(e.description()),

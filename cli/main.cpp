@@ -56,7 +56,7 @@ int drawOne(const cli::Options& options) {
   cli::SymbolRequest request;
   request.symbology = symbologyOf(options.command);
   request.lateBound = options.lateBound;
-  request.vectors = options.format == cli::Format::Svg;
+  request.vectors = cli::isVectorFormat(options.format);
   Options& o = request.options;
   o.caption = options.caption;
   o.scale = options.scale.value_or(0);
@@ -101,13 +101,7 @@ int drawOne(const cli::Options& options) {
   for (const Warning& warning : image->warnings()) {
     std::cerr << "halvorin: warning: " << warning.message << '\n';
   }
-  std::string picture;
-  if (options.format == cli::Format::Svg) {
-    picture = image->svg();
-  } else {
-    const std::vector<std::uint8_t> png = image->png();
-    picture.assign(png.begin(), png.end());
-  }
+  const std::string picture = cli::encodedAs(*image, options.format);
 
   std::vector<cli::Output> outputs;
   if (options.tracePath) outputs.push_back({*options.tracePath, traceLines});

@@ -22,7 +22,14 @@ enum class Command {
   Batch
 };
 
-enum class Format { Png, Svg };
+enum class Format { Png, Svg, Pdf, Eps };
+
+inline constexpr Format kFormats[] = {Format::Png, Format::Svg, Format::Pdf, Format::Eps};
+
+// The file name extension of a format, without its dot: "png", "svg", "pdf", "eps".
+const char* extensionOf(Format format);
+// Whether the format is drawn from the symbol's vectors (all but PNG).
+inline bool isVectorFormat(Format format) { return format != Format::Png; }
 
 // How much white goes around the symbol: the symbology's standard quiet zone, none at all (the
 // surface's picture exactly), or a number of modules.

@@ -21,6 +21,17 @@ std::string pathOf(py::handle path) {
   return encoded.cast<std::string>();
 }
 
+// A file's bytes the image makes (PNG, PDF, EPS), made with the GIL let go.
+template <std::vector<std::uint8_t> (Image::*make)() const>
+py::bytes fileBytes(const Image& image) {
+  std::vector<std::uint8_t> bytes;
+  {
+    py::gil_scoped_release unlocked;
+    bytes = (image.*make)();
+  }
+  return py::bytes(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+}
+
 py::object toPil(const py::object& self) {
   py::module_ pil;
   try {
@@ -54,17 +65,12 @@ void bindImage(py::module_& m) {
                              "Device pixels per inch, as the PNG and SVG state it: the dpi "
                              "asked for times the scale.")
       .def_property_readonly("scale", &Image::scale, "Device pixels per picture-box pixel.")
-      .def(
-          "png",
-          [](const Image& image) {
-            std::vector<std::uint8_t> bytes;
-            {
-              py::gil_scoped_release unlocked;
-              bytes = image.png();
-            }
-            return py::bytes(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-          },
-          "The PNG file's bytes (1-bit greyscale for a black and white symbol).")
+      .def("png", fileBytes<&Image::png>,
+           "The PNG file's bytes (1-bit greyscale for a black and white symbol).")
+      .def("pdf", fileBytes<&Image::pdf>,
+           "The PDF file's bytes: one page of the image's physical size, bars and text as filled "
+           "shapes (no font needed to print).")
+      .def("eps", fileBytes<&Image::eps>, "The same drawing as Encapsulated PostScript.")
       .def(
           "svg",
           [](const Image& image) {
@@ -84,9 +90,9 @@ void bindImage(py::module_& m) {
             image.save(name);
           },
           py::arg("path"),
-          "Writes PNG or SVG by the path's extension (.png, .svg, in any case); path is a str, "
-          "bytes or os.PathLike. The file appears whole or not at all. Another extension raises "
-          "halvorin.Error 5.")
+          "Writes PNG, SVG, PDF or EPS by the path's extension (.png, .svg, .pdf, .eps, in any "
+          "case); path is a str, bytes or os.PathLike. The file appears whole or not at all. "
+          "Another extension raises halvorin.Error 5.")
       .def("to_pil", &toPil,
            "The image as a Pillow image (mode RGB, info['dpi'] set); needs Pillow.")
       .def("__repr__",

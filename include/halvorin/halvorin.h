@@ -1,5 +1,5 @@
 // Halvorin for programs that just want a symbol: one call draws it on the built-in picture box
-// and gives back an image to save as PNG or SVG.
+// and gives back an image to save as PNG, SVG, PDF or EPS.
 //
 //   #include "halvorin/halvorin.h"
 //
@@ -14,8 +14,8 @@
 // Units: the picture box has `dpi` pixels per inch; a linear symbol's module is one of them, the
 // bar height in inches and the caption's points become pixels at that resolution. Each of those
 // pixels is drawn as `scale` x `scale` device pixels (text is rendered at scale times its size,
-// so it stays sharp): the image is dpi x scale device pixels per inch, which its PNG and SVG
-// state, so that it prints at the sizes asked for.
+// so it stays sharp): the image is dpi x scale device pixels per inch, which its PNG, SVG, PDF
+// and EPS state, so that it prints at the sizes asked for.
 //
 // Threads: draw may be called on several threads at once. Each draw has a screen of its own at
 // its resolution, installed for its thread while it runs (runtime::ThreadScreen), so draws at
@@ -147,10 +147,19 @@ class Image {
   // an image draws the same request again with its vectors: the same symbol, for the cost of
   // one more draw; later ones reuse that drawing.
   std::string svg() const;
-  // Writes the file named by `path`, PNG or SVG by its extension (.png, .svg, in any case), to
-  // a temporary beside it that is renamed into place: a failure leaves no partial file and the
-  // old one as it was. Another extension throws Error 5 "Invalid procedure call"; the file
-  // errors are those of the picture box's writer (70 permission denied, 76 path not found, ...).
+  // The PDF file's bytes: one page the image's physical size (its pixels at dpi()), bars as
+  // filled rectangles, text as filled outlines, so that it holds no font and needs none to
+  // print; it rasterises at dpi() to the PNG's bars. Drawn from the vectors as svg() is. The
+  // same request gives the same bytes (no creation date).
+  std::vector<std::uint8_t> pdf() const;
+  // The same drawing as Encapsulated PostScript; its bounding box is in whole points, rounded
+  // outwards from the image's size.
+  std::vector<std::uint8_t> eps() const;
+  // Writes the file named by `path`, PNG, SVG, PDF or EPS by its extension (.png, .svg, .pdf,
+  // .eps, in any case), to a temporary beside it that is renamed into place: a failure leaves
+  // no partial file and the old one as it was. Another extension throws Error 5 "Invalid
+  // procedure call"; the file errors are those of the picture box's writer (70 permission
+  // denied, 76 path not found, ...).
   void save(const std::string& path) const;
 
   const std::vector<Warning>& warnings() const noexcept;

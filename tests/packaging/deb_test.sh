@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
 # `cpack -G DEB` makes a Debian package of the build that holds the library, headers, CMake and
-# pkg-config files, font, command and manual page, and whose halvorin draws PDF417 once
-# installed. On a throwaway machine (CI, as root, with HALVORIN_TEST_DEB_INSTALL=1 or CI=true)
-# the package is really installed with apt and removed again at the end; elsewhere it is
-# unpacked into a scratch root (dpkg -x) and run from there.
+# pkg-config files, font, command, manual page, README and changelog, and every file the help
+# names under "Files:", and whose halvorin draws PDF417 once installed. On a throwaway machine
+# (CI, as root, with HALVORIN_TEST_DEB_INSTALL=1 or CI=true) the package is really installed
+# with apt and removed again at the end; elsewhere it is unpacked into a scratch root (dpkg -x)
+# and run from there.
 # Run by ctest, which sets the HALVORIN_* variables below (tests/packaging/CMakeLists.txt).
 set -euo pipefail
 
-: "${HALVORIN_BUILD_DIR:?}" "${HALVORIN_READ_BARCODE:?}"
+: "${HALVORIN_BUILD_DIR:?}" "${HALVORIN_READ_BARCODE:?}" "${HALVORIN_CLI:?}"
 skip=77
 if [ "${HALVORIN_SANITIZED:-OFF}" = ON ]; then
   echo "skipped: a sanitizer build is not something to package (its library needs programs"
@@ -51,12 +52,21 @@ dpkg-deb --contents "$deb" | sed -E 's/ -> .*//' | awk '{print $NF}' >"$tmp/cont
 for file in ./usr/bin/halvorin ./usr/include/halvorin/component/quen_barcode.h \
     ./usr/share/fonts/truetype/halvorin/CodePDF417.ttf ./usr/share/man/man1/halvorin.1 \
     ./usr/lib/cmake/Halvorin/HalvorinConfig.cmake ./usr/lib/cmake/Halvorin/HalvorinConfigVersion.cmake \
-    ./usr/lib/pkgconfig/halvorin.pc ./usr/lib/libhalvorin.so; do
+    ./usr/lib/pkgconfig/halvorin.pc ./usr/lib/libhalvorin.so \
+    ./usr/share/doc/halvorin/README.md ./usr/share/doc/halvorin/CHANGELOG.md; do
   grep -qxF -- "$file" "$tmp/contents" || fail "the package has no $file"
 done
+# What the help (and so the manual page) lists under "Files:" as the package's own.
+"$HALVORIN_CLI" --help |
+  awk '/^[^ ]/ { files = ($0 == "Files:") } files && $1 ~ /^\/usr\// { print $1 }' >"$tmp/files-named"
+[ -s "$tmp/files-named" ] || fail "the help names no file under /usr"
+while read -r file; do
+  grep -qxF -- ".$file" "$tmp/contents" || fail "the help names $file, which the package lacks"
+  echo "   named in the help and in the package: $file"
+done <"$tmp/files-named"
 grep -q '^\./usr/lib/libhalvorin\.so\.1' "$tmp/contents" || fail "the package has no libhalvorin.so.1"
 depends="$(dpkg-deb --field "$deb" Depends)"
-for library in libfreetype libfontconfig zlib1g libstdc++; do
+for library in libfreetype libfontconfig zlib1g libcairo2 libstdc++; do
   [[ "$depends" == *"$library"* ]] || fail "the package does not depend on $library: $depends"
 done
 # The Python module, when the build has it: beside its stub in a folder the system's Python

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs the build into a temporary prefix and uses it as a new user would:
 #  1. no installed file names the source tree, the build tree or the prefix itself;
-#  2. `man -l` on the installed page shows every command and option of the installed halvorin;
+#  2. `man -l` on the installed page shows every command and option of the installed halvorin,
+#     and the sections its help holds; the README and the changelog are installed as they are;
 #  3. a program built through find_package(Halvorin 1.0 CONFIG), one built through pkg-config,
 #     the README's example (built through find_package, run against a registry) and one built
 #     with add_subdirectory() of the source tree draw Code 128 with its caption and PDF417, and
@@ -93,8 +94,15 @@ else
   echo "   none of $(find "$prefix" -type f | wc -l) files does"
 fi
 
-step "man -l shows every command and option"
+step "man -l shows every command, option and section"
 "$HALVORIN_PYTHON" "$here/check_man_page.py" "$page" "$prefix/bin/halvorin"
+
+step "the documentation"
+for doc in README.md CHANGELOG.md; do
+  cmp -s "$HALVORIN_SOURCE_DIR/$doc" "$prefix/share/doc/halvorin/$doc" ||
+    fail "the install has no share/doc/halvorin/$doc as in the sources"
+  echo "   share/doc/halvorin/$doc"
+done
 
 step "find_package(Halvorin 1.0 CONFIG)"
 cmake -S "$here/consumer" -B "$tmp/find" "${consumer_cmake_args[@]}" \

@@ -74,7 +74,7 @@ def test_the_save_errors_are_the_writers():
     image = halvorin.draw("code128", "AB12")
     with pytest.raises(halvorin.Error) as raised:
         image.save("label.gif")
-    assert raised.value.number == 5 and ".png and .svg" in raised.value.detail
+    assert raised.value.number == 5 and "label.gif" in raised.value.detail
     with pytest.raises(halvorin.Error) as raised:
         image.save("/nonexistent-folder/label.png")
     assert raised.value.number == 76

@@ -64,13 +64,15 @@ def test_to_pil_without_pillow_says_what_it_needs(image, monkeypatch):
 
 
 @pytest.mark.parametrize("name, kind", [
-    ("label.png", "png"), ("LABEL.PNG", "png"), ("label.svg", "svg"), ("label.Svg", "svg")])
+    ("label.png", "png"), ("LABEL.PNG", "png"), ("label.svg", "svg"), ("label.Svg", "svg"),
+    ("label.pdf", "pdf"), ("label.EPS", "eps")])
 @pytest.mark.parametrize("as_path", [str, pathlib.Path, lambda p: str(p).encode()])
 def test_save_writes_the_format_of_the_extension(image, tmp_path, name, kind, as_path):
     path = tmp_path / name
     image.save(as_path(path))
     written = path.read_bytes()
-    assert written == (image.png() if kind == "png" else image.svg().encode())
+    made = getattr(image, kind)()
+    assert written == (made.encode() if kind == "svg" else made)
     assert [p.name for p in tmp_path.iterdir()] == [name]  # no temporary left behind
 
 
@@ -82,7 +84,9 @@ def test_a_refused_save_leaves_the_old_file(image, tmp_path):
     assert path.read_bytes() == b"old"
 
 
-def test_the_svg_is_a_document_of_the_images_size(image):
+def test_the_svg_pdf_and_eps_are_documents():
+    image = halvorin.draw("pdf417", "Ticket 42")
     svg = image.svg()
-    assert svg.lstrip().startswith("<?xml") or svg.lstrip().startswith("<svg")
-    assert "</svg>" in svg
+    assert svg.lstrip().startswith(("<?xml", "<svg")) and "</svg>" in svg
+    assert image.pdf().startswith(b"%PDF-") and image.eps().startswith(b"%!PS-Adobe")
+    assert image.pdf() == image.pdf()  # no creation date
