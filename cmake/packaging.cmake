@@ -67,6 +67,12 @@ PDF417 and the command line halvorin, which saves barcodes as PNG, SVG, PDF or E
       fonts-dejavu-core  # "DejaVu Sans": every caption of Code 128, Code 39 and EAN
   )
   list(JOIN HALVORIN_FONT_PACKAGES ", " CPACK_DEBIAN_PACKAGE_DEPENDS)
+  # The Python module is built for one version of Python (python/CMakeLists.txt).
+  if(HALVORIN_PYTHON_DEB_DEPENDS)
+    string(APPEND CPACK_DEBIAN_PACKAGE_DEPENDS ", ${HALVORIN_PYTHON_DEB_DEPENDS}")
+    string(APPEND CPACK_PACKAGE_DESCRIPTION " The Python module halvorin draws them from Python.")
+    set(CPACK_DEBIAN_PACKAGE_SUGGESTS "python3-numpy, python3-pil")  # Image's buffer, to_pil()
+  endif()
   # A shlibs file for packages built against it, and ldconfig run on install and removal.
   set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS ON)
   include(CPack)

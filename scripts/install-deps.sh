@@ -11,6 +11,7 @@ packages=(
   libcli11-dev libzbar-dev librsvg2-bin
   libcairo2-dev poppler-utils
   libzint-dev
+  pybind11-dev python3-dev python3-numpy python3-pil python3-pytest python3-zxing-cpp
   python3 man-db groff-base dpkg-dev file fontconfig
 )
 

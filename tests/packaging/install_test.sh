@@ -171,6 +171,17 @@ isolated "$moved/bin/halvorin" --version || fail "the moved halvorin does not st
 isolated "$moved/bin/halvorin" pdf417 -o "$tmp/moved.png" "$pdf417_text" ||
   fail "the moved halvorin cannot draw PDF417"
 expect_symbol pdf417 "$tmp/moved.png" "$pdf417_text"
+# The Python module, when the build has it: it finds the moved library and font by itself.
+module="$(find "$moved" -name 'halvorin.*.so' -path '*-packages/*' | head -n 1)"
+if [ -n "$module" ] && [ "$sanitized" = OFF ]; then
+  [ -f "$(dirname "$module")/halvorin.pyi" ] || fail "the install has no halvorin.pyi beside $module"
+  (cd "$tmp" && isolated env PYTHONPATH="$(dirname "$module")" "$HALVORIN_PYTHON" -c \
+    "import halvorin; halvorin.draw('pdf417', '$pdf417_text').save('moved-python.png')") ||
+    fail "the moved Python module cannot draw PDF417"
+  expect_symbol pdf417 "$tmp/moved-python.png" "$pdf417_text"
+elif compgen -G "$HALVORIN_BUILD_DIR/python/halvorin.*.so" >/dev/null; then
+  [ -n "$module" ] || fail "the install has no Python module halvorin"
+fi
 rm "$moved/${font#"$prefix/"}"
 if isolated "$moved/bin/halvorin" pdf417 -o "$tmp/no-font.png" "$pdf417_text" 2>"$tmp/no-font.err"; then
   fail "with its font removed, the moved halvorin still drew PDF417: the font came from elsewhere"
