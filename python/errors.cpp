@@ -69,6 +69,10 @@ const char* kindName(Warning::Kind kind) {
       return "substituted";
     case Warning::Kind::BarHeightRounded:
       return "bar_height_rounded";
+    case Warning::Kind::LevelLowered:
+      return "level_lowered";
+    case Warning::Kind::XDimensionOutOfRange:
+      return "x_dimension_out_of_range";
   }
   return "unknown";
 }
