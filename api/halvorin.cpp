@@ -3,15 +3,18 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
 #include <new>
 
 #include "api/image_parts.h"
 #include "api/render.h"
+#include "format/pdf.h"
 #include "format/png.h"
 #include "format/svg.h"
 #include "halvorin/picturebox/picture_files.h"
 #include "halvorin/runtime/error.h"
 #include "halvorin/runtime/text.h"
+#include "io/output_file.h"
 #include "runtime/codepage.h"
 
 namespace halvorin {
@@ -67,6 +70,7 @@ std::span<const std::uint32_t> Image::pixels() const {
 }
 double Image::dpi() const noexcept { return parts_->dpi * parts_->scale; }
 int Image::scale() const noexcept { return parts_->scale; }
+int Image::moduleDots() const noexcept { return parts_->moduleDots; }
 
 std::vector<std::uint8_t> Image::png() const {
   try {
@@ -84,6 +88,44 @@ std::string Image::svg() const {
   }
 }
 
+namespace {
+
+using Encoder = std::vector<std::uint8_t> (*)(const picturebox::Picture&, double);
+
+std::string inches(double value) {
+  char buffer[32];
+  const auto result =
+      std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 6);
+  return std::string(buffer, result.ptr);
+}
+
+// A PDF or EPS of the picture, its failures as the facade's errors. With an image's picture
+// and density, the one failure of the encoder is a page too large for it.
+std::vector<std::uint8_t> vectorDocument(Encoder encode, const picturebox::Picture& picture,
+                                         double dpi, double width, double height) {
+  try {
+    return encode(picture, dpi);
+  } catch (const runtime::Error& e) {
+    throw Error(e.number(), runtime::toUtf8(e.source()), runtime::toUtf8(e.description()),
+                "the page would be " + inches(width) + " x " + inches(height) +
+                    " inches, more than the vector writer holds (about 58000 inches a side)");
+  } catch (const std::bad_alloc&) {
+    throw api::outOfMemory();
+  }
+}
+
+}  // namespace
+
+std::vector<std::uint8_t> Image::pdf() const {
+  return vectorDocument(&format::encodePdf, *parts_->pictureWithVectors(), parts_->dpi,
+                        width() / dpi(), height() / dpi());
+}
+
+std::vector<std::uint8_t> Image::eps() const {
+  return vectorDocument(&format::encodeEps, *parts_->pictureWithVectors(), parts_->dpi,
+                        width() / dpi(), height() / dpi());
+}
+
 void Image::save(const std::string& path) const {
   const std::string name = path.substr(path.find_last_of('/') + 1);
   const std::size_t dot = name.find_last_of('.');
@@ -95,10 +137,16 @@ void Image::save(const std::string& path) const {
       picturebox::savePng(*parts_->picture, path, dpi(), dpi());
     } else if (extension == "svg") {
       picturebox::saveSvg(*parts_->pictureWithVectors(), path, parts_->dpi);
+    } else if (extension == "pdf") {
+      // Encoding first: a picture that cannot be written never touches the file system.
+      picturebox::saveFile(path, pdf());
+    } else if (extension == "eps") {
+      picturebox::saveFile(path, eps());
     } else {
-      throw Error(static_cast<std::int32_t>(runtime::RuntimeError::InvalidProcedureCall),
-                  "Halvorin", "Invalid procedure call",
-                  "cannot write '" + path + "': the supported formats are .png and .svg");
+      throw Error(
+          static_cast<std::int32_t>(runtime::RuntimeError::InvalidProcedureCall), "Halvorin",
+          "Invalid procedure call",
+          "cannot write '" + path + "': the supported formats are .png, .svg, .pdf and .eps");
     }
   } catch (const runtime::Error& e) {
     throw Error(e.number(), runtime::toUtf8(e.source()), runtime::toUtf8(e.description()),
@@ -110,6 +158,7 @@ void Image::save(const std::string& path) const {
 
 const std::vector<Warning>& Image::warnings() const noexcept { return parts_->warnings; }
 const picturebox::Picture& Image::picture() const noexcept { return *parts_->picture; }
+const std::optional<Pdf417Layout>& Image::pdf417() const noexcept { return parts_->pdf417; }
 
 Image draw(Symbology symbology, std::string_view text, const Options& options) {
   // A text of no more bytes than the library takes code units is short enough; a longer one is
@@ -131,10 +180,7 @@ Image drawPdf417(std::span<const std::uint8_t> bytes, const Options& options) {
   if (bytes.size() > api::kLongestText) {
     api::refuseLongText(Symbology::PDF417, {bytes.size(), bytes.size()}, options);
   }
-  std::u16string text;
-  text.reserve(bytes.size());
-  for (std::uint8_t b : bytes) text += runtime::fromAnsiCode(b);
-  return api::render(Symbology::PDF417, std::move(text), options);
+  return api::renderPdf417Bytes(std::string(bytes.begin(), bytes.end()), options);
 }
 
 }  // namespace halvorin

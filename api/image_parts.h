@@ -3,6 +3,7 @@
 
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,12 +16,16 @@ struct Image::Parts {
   std::shared_ptr<const picturebox::Picture> picture;  // framed, with vectors when asked for
   double dpi = 96;                                     // picture-box pixels per inch
   int scale = 1;
+  int moduleDots = 1;  // device pixels
   std::vector<Warning> warnings;
   // The request, to draw it again with its vectors when an SVG is asked of a picture drawn as
   // pixels only (recording vectors too makes every drawing a third slower, and most want PNG).
   Symbology symbology = Symbology::Code128;
   std::u16string text;
   Options options;
+  std::optional<std::string> bytes;  // PDF417 drawn from bytes under an ECI
+  std::optional<Pdf417Layout> pdf417;
+  std::string captionFont;  // what options.captionFont points to: the image's own copy
 
   // The picture with its vectors: this one, or the same request drawn again (once: kept for
   // the next SVG asked of the image, on whichever thread).

@@ -157,7 +157,8 @@ Error explain(const runtime::Error& error, const CallContext& context) {
   } else if (number == runtime::kObjectError && description.rfind("Should be ", 0) == 0) {
     const std::size_t digits = symbology == Symbology::EAN13 ? 12 : 7;
     detail = std::string(nameOf(symbology)) + " takes its " + std::to_string(digits) +
-             " data digits (the check digit is computed); the text has " +
+             " data digits, or " + std::to_string(digits + 1) +
+             " with the check digit; the text has " +
              std::to_string(context.characters ? *context.characters
                                                : lengthOf(context.text).characters) +
              " characters";

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "api/bar_rows.h"
+
 namespace halvorin::api {
 namespace {
 
@@ -50,18 +52,35 @@ double moduleWidth(Symbology symbology, double dpi) {
   return std::max(1.0, std::floor(em64 * kUnitsPerModule / (kUnitsPerEm * 64.0) + 0.5));
 }
 
+namespace {
+
+// The bars' columns: the ink of the row the bars start on (nothing else is printed there), or
+// all of the ink for PDF417.
+picturebox::SurfaceRect barBounds(const picturebox::Picture& picture, Symbology symbology,
+                                  const picturebox::SurfaceRect& ink) {
+  if (symbology == Symbology::PDF417) return ink;
+  const picturebox::PictureGeometry& g = picture.geometry();
+  const int y = g.originY + barTopRow(symbology) * g.scale;
+  if (y < 0 || y >= picture.height()) return ink;
+  int first = 0;
+  int last = picture.width() - 1;
+  while (first <= last && picture.pixel(first, y) == 0xFFFFFF) ++first;
+  while (last >= first && picture.pixel(last, y) == 0xFFFFFF) --last;
+  if (first > last) return ink;
+  const auto toSurface = [&g](int x) {
+    const int from = x - g.originX;
+    return from >= 0 ? from / g.scale : -((-from + g.scale - 1) / g.scale);
+  };
+  return {toSurface(first), ink.top, toSurface(last) + 1, ink.bottom};
+}
+
+}  // namespace
+
 picturebox::SurfaceRect quietZoneFrame(const picturebox::Picture& picture, Symbology symbology,
                                        const QuietZone& quietZone, double dpi) {
-  const picturebox::SurfaceRect surface = picturebox::surfaceRect(picture);
-  // The ink and the surface; white already around the ink counts towards the quiet zone.
   const std::optional<picturebox::SurfaceRect> ink = picturebox::inkBounds(picture);
-  const picturebox::SurfaceRect inked = ink.value_or(surface);
-  if (quietZone.kind() == QuietZone::Kind::None) {
-    // No margin, but nothing cut: text printed beyond the surface (a caption wider than the
-    // bars) widens the frame.
-    return {std::min(surface.left, inked.left), std::min(surface.top, inked.top),
-            std::max(surface.right, inked.right), std::max(surface.bottom, inked.bottom)};
-  }
+  if (!ink) return picturebox::surfaceRect(picture);
+  if (quietZone.kind() == QuietZone::Kind::None) return *ink;
   Sides sides = standardSides(symbology);
   if (quietZone.kind() == QuietZone::Kind::Modules) {
     const auto n = static_cast<double>(quietZone.count());
@@ -72,12 +91,14 @@ picturebox::SurfaceRect quietZoneFrame(const picturebox::Picture& picture, Symbo
   const auto need = [module](double modules) {
     return static_cast<int>(std::ceil(modules * module - 1e-9));
   };
-  picturebox::SurfaceRect frame = surface;
-  frame.left = std::min({frame.left, inked.left, inked.left - need(sides.left)});
-  frame.top = std::min({frame.top, inked.top, inked.top - need(sides.top)});
-  frame.right = std::max({frame.right, inked.right, inked.right + need(sides.right)});
-  frame.bottom = std::max({frame.bottom, inked.bottom, inked.bottom + need(sides.bottom)});
-  return frame;
+  const picturebox::SurfaceRect bars = barBounds(picture, symbology, *ink);
+  // A caption that reaches beyond the quiet zone (a text wider than the bars) is kept whole,
+  // with the white above and below beside it too, so that it touches no edge.
+  int left = bars.left - need(sides.left);
+  if (ink->left < left) left = ink->left - need(sides.top);
+  int right = bars.right + need(sides.right);
+  if (ink->right > right) right = ink->right + need(sides.bottom);
+  return {left, ink->top - need(sides.top), right, ink->bottom + need(sides.bottom)};
 }
 
 }  // namespace halvorin::api

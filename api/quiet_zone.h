@@ -1,5 +1,5 @@
-// The frame around a drawn symbol: the surface and any ink beyond it, widened on each side that
-// has less white than the symbology's quiet zone.
+// The frame around a drawn symbol: its bars and exactly the symbology's quiet zone, measured
+// from the bars; the white the drawing has beyond that is cut away, and a caption is kept whole.
 #pragma once
 
 #include "halvorin/halvorin.h"
@@ -12,7 +12,9 @@ namespace halvorin::api {
 // 1600 units per em, rounded to whole pixels).
 double moduleWidth(Symbology symbology, double dpi);
 
-// The frame of the picture: the surface exactly for QuietZone::none().
+// The frame of the picture. QuietZone::none() is the ink's bounds exactly (the caption whole).
+// The linear codes keep 2 modules of white above and below, which their standards do not ask
+// for, so that nothing touches an edge.
 picturebox::SurfaceRect quietZoneFrame(const picturebox::Picture& picture, Symbology symbology,
                                        const QuietZone& quietZone, double dpi);
 

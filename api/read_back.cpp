@@ -71,8 +71,14 @@ std::string expectedReading(Symbology symbology, std::u16string_view text, bool 
       const std::string digits = runtime::toUtf8(text);
       return digits + eanCheckDigit(digits);
     }
-    case Symbology::PDF417:
-      return runtime::toAnsi(text);
+    case Symbology::PDF417: {
+      // The code page's characters as written ("?" for the others), as a reader shows them.
+      std::u16string drawn;
+      for (const char c : runtime::toAnsi(text)) {
+        drawn += runtime::fromAnsiCode(static_cast<std::uint8_t>(c));
+      }
+      return runtime::toUtf8(drawn);
+    }
     case Symbology::Code128:
       break;
   }
@@ -87,10 +93,12 @@ bool canReadBack() noexcept {
 #endif
 }
 
-std::optional<std::string> readBack(const picturebox::Picture& picture, Symbology symbology) {
+std::optional<std::string> readBack(const picturebox::Picture& picture, Symbology symbology,
+                                    bool bytes) {
 #ifndef HALVORIN_HAVE_ZXING
   static_cast<void>(picture);
   static_cast<void>(symbology);
+  static_cast<void>(bytes);
   return std::nullopt;
 #else
   const int w = picture.width();
@@ -117,13 +125,12 @@ std::optional<std::string> readBack(const picturebox::Picture& picture, Symbolog
   hints.setFormats(formatOf(symbology));
   hints.setTryHarder(true);
   hints.setTryRotate(false);
+  // Bytes without an ECI are ISO/IEC 8859-1, as the standard has it (unset, zxing-cpp guesses).
+  if (symbology == Symbology::PDF417) hints.setCharacterSet("ISO-8859-1");
   const ZXing::Result result =
       ZXing::ReadBarcode(ZXing::ImageView(grey.data(), w, h, ZXing::ImageFormat::Lum), hints);
   if (!result.isValid()) return std::nullopt;
-  if (symbology == Symbology::PDF417) {
-    const auto& bytes = result.bytes();
-    return std::string(bytes.begin(), bytes.end());
-  }
+  if (bytes) return std::string(result.bytes().begin(), result.bytes().end());
   return result.text();
 #endif
 }

@@ -12,14 +12,18 @@ HALVORIN_INTERNAL_BEGIN
 namespace halvorin::api {
 
 // What a scanner should read from the symbol: the text (Code 39 without its asterisks and with
-// its check character, EAN with its check digit), or for PDF417 the code-page bytes.
+// its check character, EAN with its check digit), or for PDF417 the code page's characters as
+// a reader shows them without an ECI (UTF-8).
 std::string expectedReading(Symbology symbology, std::u16string_view text, bool checkCharacter);
 
 // False when the library was built without zxing-cpp.
 bool canReadBack() noexcept;
 
-// What zxing-cpp reads in the picture (the text, or for PDF417 the bytes), or nothing.
-std::optional<std::string> readBack(const picturebox::Picture& picture, Symbology symbology);
+// What zxing-cpp reads in the picture, as UTF-8 (PDF417 with its ECI applied, ISO/IEC 8859-1
+// without one), or nothing.
+// `bytes`: the symbol's bytes as they are (for an ECI whose characters this library cannot name).
+std::optional<std::string> readBack(const picturebox::Picture& picture, Symbology symbology,
+                                    bool bytes = false);
 
 }  // namespace halvorin::api
 HALVORIN_INTERNAL_END

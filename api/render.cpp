@@ -5,20 +5,28 @@
 #include <cstdio>
 #include <memory>
 
+#include "api/bar_rows.h"
+#include "api/caption_font.h"
+#include "api/ean_digits.h"
 #include "api/image_parts.h"
 #include "api/legibility.h"
 #include "api/messages.h"
+#include "api/pdf417_request.h"
+#include "api/print_sizing.h"
 #include "api/quiet_zone.h"
 #include "api/read_back.h"
 #include "api/resolution.h"
 #include "halvorin/component/quen_barcode.h"
 #include "halvorin/picturebox/picture_box.h"
+#include "runtime/codepage.h"
 #include "halvorin/runtime/text.h"
 #include "image/framing.h"
 #include "image/pixel_budget.h"
 
 namespace halvorin::api {
 namespace {
+
+using namespace pdf417_host;
 
 constexpr double kPixelsPerBarHeightUnit = 72.0;  // the methods' zBarH times 72 gives pixels
 
@@ -48,39 +56,40 @@ void checkOptions(const Options& o) {
   }
 }
 
-std::string inches(double value) {
-  char buffer[32];
-  std::snprintf(buffer, sizeof buffer, "%.3g in", value);
-  return buffer;
-}
+// EAN's bar height at 100 %: 22.85 mm in modules of 0.330 mm; the standard scales both by the
+// magnification, so in modules it is the same at every size.
+constexpr double kEanBarModules = 22.85 / 0.330;
 
-// The method's bar height for the request, and what to tell about it.
-void setBarHeight(Symbology symbology, const Options& o, MethodCall& call, double& pixels,
-                  std::vector<Warning>& warnings) {
-  const double inchesWanted = o.barHeight.value_or(1.0);
-  const double wanted = inchesWanted * o.dpi;  // pixels
+// The method's bar height for the request: the data bars `wantedRows` device pixels high, or as
+// near below as the method draws them (EAN in steps of 72 pixels), the rest added after the
+// draw (bar_rows.h). `pixels` is what the method computes from its zBarH.
+void setBarHeight(Symbology symbology, const Options& o, int scale, MethodCall& call,
+                  double& pixels, int& wantedRows) {
+  const double wanted =
+      o.barHeight ? *o.barHeight * o.dpi : (isEan(symbology) ? kEanBarModules : o.dpi);
+  const double rows = std::round(wanted * scale);  // a half up, as people round
+  wantedRows = std::abs(rows) < 1e9 ? static_cast<int>(rows) : 0;
+  const double top = barTopRow(symbology);
   if (!isEan(symbology)) {
-    call.barHeight = wanted / kPixelsPerBarHeightUnit;
+    // Bars of no height or less are drawn as asked, for the warnings to judge.
+    call.barHeight = (wantedRows > 0 ? top + wantedRows / static_cast<double>(scale) : wanted) /
+                     kPixelsPerBarHeightUnit;
     pixels = call.barHeight * kPixelsPerBarHeightUnit;
+    if (wantedRows <= 0) wantedRows = 0;
     return;
   }
   // EAN takes a 16-bit whole number of 72-pixel steps.
-  double steps = std::nearbyint(wanted / kPixelsPerBarHeightUnit);
-  if (steps == 0 && wanted > 0) steps = 1;
+  double steps = wantedRows > 0
+                     ? std::max(1.0, std::floor((top + wantedRows / static_cast<double>(scale)) /
+                                                kPixelsPerBarHeightUnit))
+                     : std::nearbyint(wanted / kPixelsPerBarHeightUnit);
+  if (wantedRows <= 0) wantedRows = 0;
   pixels = steps * kPixelsPerBarHeightUnit;
   if (std::abs(steps) > 32767) {
     throw Error(static_cast<std::int32_t>(runtime::RuntimeError::Overflow), "Halvorin", "Overflow",
                 "the bar height is too large: EAN draws at most 455 steps of 72 pixels");
   }
   call.eanBarHeight = static_cast<std::int16_t>(steps);
-  if (o.barHeight && std::abs(pixels - wanted) >= 0.5) {
-    warnings.push_back({Warning::Kind::BarHeightRounded,
-                        std::string(nameOf(symbology)) + " draws its bars in steps of 72 pixels (" +
-                            inches(kPixelsPerBarHeightUnit / o.dpi) + " at " +
-                            std::to_string(static_cast<long long>(std::lround(o.dpi))) +
-                            " dpi): the bars are " + inches(pixels / o.dpi) + " high, not " +
-                            inches(inchesWanted)});
-  }
 }
 
 void warnIfEmpty(Symbology symbology, std::u16string_view text, std::vector<Warning>& warnings) {
@@ -121,11 +130,22 @@ int scaleOf(Symbology symbology, const Options& options) {
 // Whatever a draw found wrong with the options before it looks at the text; the bar height in
 // pixels, as the library computes it.
 double checkedBarPixels(Symbology symbology, const Options& options, MethodCall& call,
-                        std::vector<Warning>& warnings) {
+                        int& wantedRows) {
   checkOptions(options);
   double barPixels = 0;
-  if (isLinear(symbology)) setBarHeight(symbology, options, call, barPixels, warnings);
+  wantedRows = 0;
+  if (isLinear(symbology)) {
+    setBarHeight(symbology, options, scaleOf(symbology, options), call, barPixels, wantedRows);
+  }
   return barPixels;
+}
+
+// The options with the resolution and scale the draw uses.
+Options drawnAt(const Options& options, const Sizing& sizing) {
+  Options effective = options;
+  effective.dpi = sizing.drawDpi;
+  effective.scale = sizing.scale;
+  return effective;
 }
 
 [[noreturn]] void raiseLongText(Symbology symbology, std::u16string_view kept,
@@ -142,8 +162,11 @@ double checkedBarPixels(Symbology symbology, const Options& options, MethodCall&
 void refuseLongText(Symbology symbology, const TextLength& length, const Options& options) {
   MethodCall call;
   std::vector<Warning> warnings;
-  const double barPixels = checkedBarPixels(symbology, options, call, warnings);
-  raiseLongText(symbology, {}, length, options, barPixels);
+  checkOptions(options);
+  const Options effective = drawnAt(options, sizingOf(symbology, options, warnings));
+  int wantedRows = 0;
+  const double barPixels = checkedBarPixels(symbology, effective, call, wantedRows);
+  raiseLongText(symbology, {}, length, effective, barPixels);
 }
 
 void callLinked(MethodCall& c) {
@@ -169,28 +192,49 @@ void callLinked(MethodCall& c) {
 
 namespace {
 
-Image renderText(Symbology symbology, std::u16string text, const Options& options,
-                 const Hooks& hooks) {
-  const int scale = scaleOf(symbology, options);
+Image renderText(Symbology symbology, std::u16string text, const Pdf417Bytes& bytes,
+                 const Options& requested, const Hooks& hooks) {
   auto parts = std::make_shared<Image::Parts>();
+  checkOptions(requested);
+  const Sizing sizing = sizingOf(symbology, requested, parts->warnings);
+  const Options options = drawnAt(requested, sizing);
+  const int scale = sizing.scale;
+  text = withoutCheckDigit(symbology, std::move(text));
   MethodCall call;
   call.symbology = symbology;
   call.caption = options.caption;
   call.checkCharacter = options.checkCharacter;
-  const double barPixels = checkedBarPixels(symbology, options, call, parts->warnings);
+  int wantedRows = 0;
+  const double barPixels = checkedBarPixels(symbology, options, call, wantedRows);
   // Refused before anything copies it. (Code 39 drops its asterisks before it counts.)
   TextLength length = lengthOf(text);
   if (symbology == Symbology::Code39) {
     length.units -= static_cast<std::size_t>(std::count(text.begin(), text.end(), u'*'));
   }
   if (isTooLong(length)) raiseLongText(symbology, text, length, options, barPixels);
-  parts->dpi = options.dpi;
+  parts->dpi = sizing.statedDpi;
   parts->scale = scale;
+  parts->moduleDots = sizing.moduleDots;
   parts->symbology = symbology;
   parts->text = text;
-  parts->options = options;
+  parts->options = requested;
+  if (requested.captionFont) {
+    parts->captionFont = requested.captionFont;
+    parts->options.captionFont = parts->captionFont.c_str();
+  }
+  parts->bytes = bytes;
   warnIfEmpty(symbology, text, parts->warnings);
-  if (symbology == Symbology::PDF417) {
+  // PDF417: the component's method draws what it can; the rest the host prints from the
+  // encoder's symbol, refused before anything is drawn.
+  const bool pdf417 = symbology == Symbology::PDF417;
+  if (pdf417) checkPdf417Options(options);
+  if (pdf417 && options.eci && !bytes) {
+    badOption("an ECI goes with bytes (drawPdf417): a text's follows from its encoding");
+  }
+  const bool byComponent = !pdf417 || drawnByComponent(text, bytes, options);
+  std::optional<pdf417::EncodedSymbol> symbol;
+  if (!byComponent) symbol = encodeRequest(symbolRequest(text, bytes, options));
+  if (pdf417 && options.encoding == TextEncoding::CodePage && !bytes) {
     const std::vector<TextCharacter> outside = outsideCodePage(text);
     if (!outside.empty() && options.strict) {
       throw Error(runtime::kObjectError, "PDF417", "Character Outside the Code Page",
@@ -216,14 +260,19 @@ Image renderText(Symbology symbology, std::u16string text, const Options& option
     const DrawResolution resolution(options.dpi, hooks.wrapScreen);
     // Text printed beyond the surface (a caption wider than the bars) is kept, so that the frame
     // can hold it whole.
-    auto box = std::make_shared<picturebox::PictureBox>(
-        picturebox::PictureBoxOptions{scale, true, hooks.recordVectors});
+    auto box = std::make_shared<picturebox::PictureBox>(picturebox::PictureBoxOptions{
+        scale, true, hooks.recordVectors, pdf417 ? options.rowHeight.value_or(0) : 0});
     try {
       // PDF417 draws into whatever the surface is set up for: as its host we set it up as the
       // other methods set up for themselves.
       if (symbology == Symbology::PDF417) picturebox::prepareForPixelDrawing(*box);
+      if (options.caption && isLinear(symbology)) {
+        setCaptionFont(*box, symbology, options, options.dpi);
+      }
       call.surface = hooks.wrapSurface ? hooks.wrapSurface(box) : box;
-      if (hooks.call) {
+      if (!byComponent) {
+        printGlyphs(call.surface, symbol->glyphs);
+      } else if (hooks.call) {
         hooks.call(call);
       } else {
         callLinked(call);
@@ -236,15 +285,50 @@ Image renderText(Symbology symbology, std::u16string text, const Options& option
     }
     drawn = box->snapshot();
   }
+  if (pdf417) {
+    // What the component chose for its symbol is what the encoder chooses for the same text.
+    if (!symbol) symbol = encodeRequest(symbolRequest(text, bytes, options));
+    parts->pdf417 = layoutOf(*symbol);
+    if (symbol->levelLowered) {
+      parts->warnings.push_back(
+          {Warning::Kind::LevelLowered,
+           "the error correction level was lowered to " + std::to_string(symbol->level) +
+               (options.level ? " (from the " + std::to_string(*options.level) + " asked)" : "") +
+               " so that the data fits in " + std::to_string(symbol->columns) + " columns"});
+    }
+  }
+  double judgedBarPixels = barPixels;
+  if (wantedRows > 0) {
+    BarRows bars = withBarRows(*drawn, symbology, wantedRows);
+    if (bars.rows != 0 && bars.rows != wantedRows) {
+      parts->warnings.push_back({Warning::Kind::BarHeightRounded,
+                                 "the bars are " + std::to_string(bars.rows) +
+                                     " device pixels high, not " + std::to_string(wantedRows) +
+                                     ": the leading digit leaves no shorter bars"});
+    }
+    drawn = std::make_shared<picturebox::Picture>(std::move(bars.picture));
+    // The rows from the top to this one, both ends counted, as the judgement counts them (a
+    // hair above, so that one row is a height).
+    if (bars.rows > 0) {
+      judgedBarPixels =
+          barTopRow(symbology) + std::floor((bars.rows - 1) / static_cast<double>(scale)) + 1e-6;
+    }
+  }
+  // Judged from the bars as they came out.
   if (std::optional<std::string> why =
-          whyUnreadable(symbology, *drawn, barPixels, rowPixels, options.dpi)) {
+          whyUnreadable(symbology, *drawn, judgedBarPixels, rowPixels, options.dpi)) {
     parts->warnings.push_back({Warning::Kind::NotScannable, std::move(*why)});
   }
   const picturebox::SurfaceRect frame =
       quietZoneFrame(*drawn, symbology, options.quietZone, options.dpi);
   try {
-    parts->picture =
-        std::make_shared<picturebox::Picture>(picturebox::framedPicture(*drawn, frame));
+    auto framed = std::make_shared<picturebox::Picture>(picturebox::framedPicture(*drawn, frame));
+    if (isLinear(symbology)) {
+      // Two modules of white below, as above, to the device pixel.
+      const int below = options.quietZone.kind() == QuietZone::Kind::None ? 0 : 2 * scale;
+      framed = std::make_shared<picturebox::Picture>(withBottomMargin(*framed, below));
+    }
+    parts->picture = std::move(framed);
   } catch (const runtime::Error& e) {
     throw Error(e.number(), runtime::toUtf8(e.source()), runtime::toUtf8(e.description()),
                 "with its quiet zone the symbol is too large for a picture (at most 65535 device "
@@ -254,8 +338,11 @@ Image renderText(Symbology symbology, std::u16string text, const Options& option
     if (!canReadBack()) {
       badOption("this build of Halvorin cannot read symbols back (it was built without zxing-cpp)");
     }
-    const std::string expected = expectedReading(symbology, context.text, options.checkCharacter);
-    const std::optional<std::string> read = readBack(*parts->picture, symbology);
+    const std::string expected =
+        pdf417 ? expectedPdf417Reading(text, bytes, options, *symbol)
+               : expectedReading(symbology, context.text, options.checkCharacter);
+    const std::optional<std::string> read =
+        readBack(*parts->picture, symbology, pdf417 && !symbol->readerText);
     if (read != expected) {
       throw Error(runtime::kObjectError, "Halvorin", "The Symbol Does Not Read Back",
                   read ? "zxing-cpp reads \"" + *read + "\" instead of \"" + expected + "\""
@@ -271,7 +358,20 @@ Image render(Symbology symbology, std::u16string text, const Options& options, c
   // Its pixels come from the process's budget, shared with the draws on other threads.
   const picturebox::PixelBudgetScope budget;
   try {
-    return renderText(symbology, std::move(text), options, hooks);
+    return renderText(symbology, std::move(text), std::nullopt, options, hooks);
+  } catch (const std::bad_alloc&) {
+    throw outOfMemory();
+  }
+}
+
+Image renderPdf417Bytes(std::string bytes, const Options& options, const Hooks& hooks) {
+  const picturebox::PixelBudgetScope budget;
+  // The component's method takes the bytes as the code page's characters.
+  std::u16string text;
+  text.reserve(bytes.size());
+  for (const char b : bytes) text += runtime::fromAnsiCode(static_cast<std::uint8_t>(b));
+  try {
+    return renderText(Symbology::PDF417, std::move(text), std::move(bytes), options, hooks);
   } catch (const std::bad_alloc&) {
     throw outOfMemory();
   }
@@ -294,7 +394,9 @@ std::shared_ptr<const picturebox::Picture> Image::Parts::pictureWithVectors() co
     hooks.recordVectors = true;
     Options again = options;
     again.verify = false;  // read back already
-    withVectors_ = api::render(symbology, text, again, hooks).parts_->picture;
+    withVectors_ = (bytes ? api::renderPdf417Bytes(*bytes, again, hooks)
+                          : api::render(symbology, text, again, hooks))
+                       .parts_->picture;
   });
   return withVectors_;
 }

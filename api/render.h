@@ -44,6 +44,9 @@ void callLinked(MethodCall& call);
 Image render(Symbology symbology, std::u16string text, const Options& options,
              const Hooks& hooks = {});
 
+// PDF417 from bytes (drawPdf417), under options.eci if one is given. Throws halvorin::Error.
+Image renderPdf417Bytes(std::string bytes, const Options& options, const Hooks& hooks = {});
+
 }  // namespace halvorin::api
 
 namespace halvorin::api {

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <iterator>
 #include <mutex>
 #include <new>
 
@@ -54,6 +55,10 @@ halvorin::Options drawOptions(const Options& options) {
   o.scale = options.scale.value_or(0);
   if (options.barHeightGiven) o.barHeight = options.barHeight;
   o.dpi = options.dpi;
+  o.xDimension = options.xDimensionMm;
+  o.printerDpi = options.printerDpi;
+  if (!options.captionFont.empty()) o.captionFont = options.captionFont.c_str();
+  o.captionPoints = options.captionPoints;
   switch (options.quietZone.kind) {
     case QuietZoneChoice::Kind::None:
       o.quietZone = QuietZone::none();
@@ -67,6 +72,7 @@ halvorin::Options drawOptions(const Options& options) {
   o.checkCharacter = options.checkCharacter;
   o.verify = options.verify;
   o.strict = options.strict;
+  applyPdf417Choice(options.pdf417, o);
   return o;
 }
 
@@ -90,12 +96,12 @@ LineOutcome drawLineInBudget(const BatchLine& line, Symbology symbology,
   try {
     if (line.text.tooLong) api::refuseLongText(symbology, line.text.length, options);
     const Image image = drawSymbol(
-        {symbology, runtime::fromUtf8(line.text.bytes), options, false, format == Format::Svg});
+        {symbology, runtime::fromUtf8(line.text.bytes), options, false, isVectorFormat(format)});
     // Each file is a new one in a folder that many threads fill at once.
-    if (format == Format::Svg) {
-      picturebox::saveNewFile(path, image.svg());
+    if (format == Format::Png) {
+      picturebox::saveNewFile(path, image.png());  // no copy of the bytes
     } else {
-      picturebox::saveNewFile(path, image.png());
+      picturebox::saveNewFile(path, encodedAs(image, format));
     }
     for (const Warning& warning : image.warnings()) outcome.warnings.push_back(warning.message);
   } catch (const halvorin::Error& e) {
@@ -135,12 +141,15 @@ LineOutcome drawLine(const BatchLine& line, Symbology symbology, const halvorin:
   return outcome;
 }
 
-// Whether a name in the folder is one a run writes: a line number, .png or .svg.
+// Whether a name in the folder is one a run writes: a line number, .png, .svg, .pdf or .eps.
 bool isSymbolFileName(const std::string& name) {
   const std::size_t dot = name.find('.');
   if (dot == 0 || dot == std::string::npos) return false;
-  const std::string extension = name.substr(dot);
-  if (extension != ".png" && extension != ".svg") return false;
+  const std::string extension = name.substr(dot + 1);
+  if (std::none_of(std::begin(kFormats), std::end(kFormats),
+                   [&](Format f) { return extension == extensionOf(f); })) {
+    return false;
+  }
   return std::all_of(name.begin(), name.begin() + static_cast<std::ptrdiff_t>(dot),
                      [](char c) { return c >= '0' && c <= '9'; });
 }
@@ -194,7 +203,7 @@ int runBatch(const Options& options, std::ostream& err) {
   const Symbology symbology = symbologyOf(options.symbology);
   const halvorin::Options drawing = drawOptions(options);
   const fs::path folder = options.output;
-  const std::string extension = options.format == Format::Svg ? ".svg" : ".png";
+  const std::string extension = std::string(".") + extensionOf(options.format);
   const std::size_t width = std::to_string(std::max<std::size_t>(input.lineCount(), 1)).size();
   const std::size_t total = input.lineCount() - input.emptyLineCount();
   const unsigned cores = std::max(1u, std::thread::hardware_concurrency());

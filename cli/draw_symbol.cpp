@@ -1,5 +1,7 @@
 #include "cli/draw_symbol.h"
 
+#include <cstdint>
+#include <string>
 #include <vector>
 
 #include "api/render.h"
@@ -61,6 +63,25 @@ Image drawSymbol(const SymbolRequest& request, const TraceListener& trace) {
   if (request.lateBound) hooks.call = callLateBound;
   hooks.recordVectors = request.vectors;
   return api::render(request.symbology, request.text, request.options, hooks);
+}
+
+std::string encodedAs(const Image& image, Format format) {
+  switch (format) {
+    case Format::Png:
+      break;
+    case Format::Svg:
+      return image.svg();
+    case Format::Pdf: {
+      const std::vector<std::uint8_t> pdf = image.pdf();
+      return std::string(pdf.begin(), pdf.end());
+    }
+    case Format::Eps: {
+      const std::vector<std::uint8_t> eps = image.eps();
+      return std::string(eps.begin(), eps.end());
+    }
+  }
+  const std::vector<std::uint8_t> png = image.png();
+  return std::string(png.begin(), png.end());
 }
 
 }  // namespace halvorin::cli

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "cli/options.h"
 #include "halvorin/halvorin.h"
 #include "runtime/recording_object.h"
 
@@ -16,7 +17,7 @@ struct SymbolRequest {
   // Through the component runtime (registry, dlopen, factory, calls by name) instead of the
   // linked class.
   bool lateBound = false;
-  // For an SVG: the drawing recorded as vectors too, in the one call made.
+  // For SVG, PDF and EPS: the drawing recorded as vectors too, in the one call made.
   bool vectors = false;
 };
 
@@ -25,5 +26,8 @@ using TraceListener = runtime::RecordingObject::Listener;
 
 // Draws one symbol. Errors arrive as halvorin::Error.
 Image drawSymbol(const SymbolRequest& request, const TraceListener& trace = {});
+
+// The image's file in the format: PNG, SVG, PDF or EPS bytes.
+std::string encodedAs(const Image& image, Format format);
 
 }  // namespace halvorin::cli

@@ -12,6 +12,7 @@
 #include "cli/draw_symbol.h"
 #include "cli/options.h"
 #include "cli/output.h"
+#include "cli/print_size.h"
 #include "cli/registration.h"
 #include "cli/samples.h"
 #include "cli/text_input.h"
@@ -56,16 +57,21 @@ int drawOne(const cli::Options& options) {
   cli::SymbolRequest request;
   request.symbology = symbologyOf(options.command);
   request.lateBound = options.lateBound;
-  request.vectors = options.format == cli::Format::Svg;
+  request.vectors = cli::isVectorFormat(options.format);
   Options& o = request.options;
   o.caption = options.caption;
   o.scale = options.scale.value_or(0);
   if (options.barHeightGiven) o.barHeight = options.barHeight;
   o.dpi = options.dpi;
+  o.xDimension = options.xDimensionMm;
+  o.printerDpi = options.printerDpi;
+  if (!options.captionFont.empty()) o.captionFont = options.captionFont.c_str();
+  o.captionPoints = options.captionPoints;
   o.quietZone = quietZoneOf(options.quietZone);
   o.checkCharacter = options.checkCharacter;
   o.verify = options.verify;
   o.strict = options.strict;
+  cli::applyPdf417Choice(options.pdf417, o);
   if (options.textFromStdin) {
     cli::ReadText read = cli::readText(0, "standard input");
     if (read.tooLong) api::refuseLongText(request.symbology, read.length, o);
@@ -101,20 +107,20 @@ int drawOne(const cli::Options& options) {
   for (const Warning& warning : image->warnings()) {
     std::cerr << "halvorin: warning: " << warning.message << '\n';
   }
-  std::string picture;
-  if (options.format == cli::Format::Svg) {
-    picture = image->svg();
-  } else {
-    const std::vector<std::uint8_t> png = image->png();
-    picture.assign(png.begin(), png.end());
-  }
+  const std::string picture = cli::encodedAs(*image, options.format);
 
   std::vector<cli::Output> outputs;
   if (options.tracePath) outputs.push_back({*options.tracePath, traceLines});
   outputs.push_back({options.output, picture});
   cli::writeOutputs(outputs);
-  std::cerr << "halvorin: wrote " << (options.output == "-" ? "standard output" : options.output)
-            << " (" << image->width() << " x " << image->height() << " pixels)\n";
+  const std::string written = options.output == "-" ? "standard output" : options.output;
+  if (options.xDimensionMm) {
+    std::cerr << "halvorin: " << cli::printSizeLine(written, *image, request.symbology) << '\n';
+  } else {
+    std::cerr << "halvorin: wrote " << written << " (" << image->width() << " x " << image->height()
+              << " pixels)\n";
+  }
+  if (options.verbose && image->pdf417()) std::cerr << cli::describeLayout(*image->pdf417());
   return 0;
 }
 

@@ -6,12 +6,15 @@
 #include <CLI/CLI.hpp>
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <filesystem>
 #include <memory>
 #include <string_view>
 #include <system_error>
+
+#include "cli/lengths.h"
 
 namespace halvorin::cli {
 namespace {
@@ -77,6 +80,10 @@ struct RawValues {
   std::string dpi;
   std::string scale;
   std::string quietZone;
+  std::string xDimension;
+  std::string printerDpi;
+  std::string font;
+  std::string fontSize;
   std::string format;
   std::string trace;
   std::string output;
@@ -90,6 +97,8 @@ struct RawValues {
   bool strict = false;
   bool lateBound = false;
   bool overwrite = false;  // batch
+  bool verbose = false;
+  Pdf417Values pdf417;
 };
 
 const char* const kFooter =
@@ -100,6 +109,60 @@ take their value as "--dpi 300", "--dpi=300" or, for -o, "-oFILE".
 Errors print "halvorin: error NUMBER (SOURCE): DESCRIPTION" and exit with status 1;
 a mistake in the command line exits with status 2.)";
 
+// The whole program's help ends with what a manual page has beyond the options; the page is
+// written from this help, so each heading becomes a section of it.
+const char* const kProgramFooter = R"(
+Examples:
+  halvorin ean13 --dpi 300 --caption -o label.png 400638133393
+      A retail label for a 300 dpi printer: EAN-13 with its digits under the
+      bars.
+  halvorin code128 --dpi 203.2 --caption -o parcel.png "PARCEL 0042-7781"
+      A shipping label for a printer of 8 dots a millimetre: Code 128 with its
+      text.
+  halvorin pdf417 --strict -o ticket.svg "Seat 14C, gate 3, 24.12.2026 19:30"
+      A ticket as SVG: PDF417, refused rather than drawn with '?' for a
+      character that Windows-1252 cannot hold.
+  halvorin batch -s code39 --check --caption -o labels parts.txt
+      A batch: a Code 39 symbol with its check character for every line of
+      parts.txt, written to the folder labels, each file named by its line's number.
+  halvorin code128 --scale 1 --verify -o small.png "AB-1234"
+      Reading back: small.png is written only if a decoder reads exactly AB-1234
+      from the symbol; otherwise nothing is written and the status is 1.
+
+Exit status:
+  0   the symbol was drawn and written; batch: every line was
+  1   an error, printed as above: the library refused the text or the
+      options, a file could not be written, or the symbol did not read back;
+      a file it would have replaced is left as it was; batch: at least one
+      line failed, and the others were written
+  2   a mistake in the command line, named with the help to read; nothing was
+      drawn or written
+
+Environment:
+  HALVORIN_REGISTRY   the component registry file that register, unregister and
+                      --late-bound use
+  XDG_CONFIG_HOME     the registry is $XDG_CONFIG_HOME/halvorin/registry when
+                      HALVORIN_REGISTRY is not set (an absolute folder only)
+  HOME                the registry is ~/.config/halvorin/registry when neither
+                      is set
+  FONTCONFIG_FILE     as for every program that uses fontconfig: where the
+                      caption font "DejaVu Sans" is looked for
+
+Files:
+  ~/.config/halvorin/registry
+                      the component registry, a text file of the classes and
+                      their libraries
+  /usr/share/fonts/truetype/halvorin/CodePDF417.ttf
+                      the barcode font "Code PDF417" that PDF417 is printed
+                      in, found beside the library wherever the install goes
+  /usr/share/doc/halvorin/README.md
+                      the library and the command line in full: the methods,
+                      their errors, the picture box, the component registry
+  /usr/share/doc/halvorin/CHANGELOG.md
+                      what each version brought
+The paths are those of the package; an install elsewhere has them under its own
+prefix.)";
+
 const char* const kBatchFooter =
     R"(Each line of FILE is drawn as one symbol (a carriage return before the line break is
 dropped) and written to DIR as its line number, padded to one width so that the files sort:
@@ -109,9 +172,10 @@ bar shows on a terminal, and a summary ends the run (symbols, seconds, symbols p
 Failures are reported in line order: the first 30 different ones in full (one with the error
 and hint of a failure shown is only counted), then how many more, and how many lines failed
 with each error and on which line first. A folder that already holds symbols (files named by a
-number, .png or .svg) is refused, so that two runs never mix; --overwrite removes those files,
-and nothing else, before drawing. FILE is read as it is drawn, standard input by way of an
-unnamed temporary file; a line longer than any symbol holds is refused without being kept.
+number, .png, .svg, .pdf or .eps) is refused, so that two runs never mix; --overwrite removes
+those files, and nothing else, before drawing. FILE is read as it is drawn, standard input by
+way of an unnamed temporary file; a line longer than any symbol holds is refused without being
+kept.
 The exit status is 1 when a line failed, 2 for a mistake in the command line.)";
 
 const char* const kSynopsis = R"(Usage:
@@ -120,17 +184,17 @@ const char* const kSynopsis = R"(Usage:
   halvorin ean13 [--bar-height H] [--caption] [PICTURE] [OUTPUT] DIGITS
   halvorin ean8 [--bar-height H] [--caption] [PICTURE] [OUTPUT] DIGITS
   halvorin pdf417 [--strict] [PICTURE] [OUTPUT] TEXT
-  halvorin samples [--dpi N] [-o DIR]
-  halvorin batch [-s SYMBOLOGY] [--jobs N] [SYMBOL] [PICTURE] [-o DIR] [--format png|svg]
+  halvorin samples [--dpi DPI] [-o DIR]
+  halvorin batch [-s SYMBOLOGY] [--jobs N] [SYMBOL] [PICTURE] [-o DIR] [--format png|svg|pdf|eps]
                  [--overwrite] [--verify] FILE
   halvorin register | unregister
   halvorin --help | --version | COMMAND --help
-where PICTURE is [--scale N] [--quiet-zone Z] [--dpi N], SYMBOL the symbol options of the
+where PICTURE is [--scale N] [--quiet-zone Z] [--dpi DPI], SYMBOL the symbol options of the
 symbology (--bar-height H, --caption, --check, --strict)
-and OUTPUT is [--verify] [--late-bound] [--trace FILE] [-o FILE] [--format png|svg]
+and OUTPUT is [--verify] [--late-bound] [--trace FILE] [-o FILE] [--format F]
 
-Draws a barcode with the Halvorin library on its built-in picture box and saves it as PNG or
-SVG.)";
+Draws a barcode with the Halvorin library on its built-in picture box and saves it as PNG, SVG,
+PDF or EPS (F: png, svg, pdf or eps).)";
 
 // Lines of help kept within 80 columns: descriptions are wrapped beside their names.
 constexpr std::size_t kNameColumn = 24;
@@ -177,7 +241,7 @@ class Parser {
  public:
   Parser() : app_(kSynopsis, kProgram) {
     app_.formatter(std::make_shared<WrappingFormatter>());
-    app_.footer(std::string("\n") + kFooter);
+    app_.footer(std::string("\n") + kFooter + "\n" + kProgramFooter);
     // Both are handled before the commands are parsed; they are here for the help.
     app_.add_flag("--version", shownOnly_, "print the library's version and exit");
     app_.add_flag("--late-bound", shownOnly_,
@@ -198,11 +262,13 @@ class Parser {
     const Command c = info.command;
     if (isLinear(c)) {
       sub->add_option("--bar-height", values_.barHeight,
-                      "bar height in inches at the resolution of --dpi (default 1); EAN draws "
-                      "it in steps of 72 picture-box pixels")
+                      "bar height: inches, a number such as 0.5 or 1.25 that is not negative, "
+                      "or with a unit (15mm, 0.5in); default 1 in, for EAN 22.85 mm times the "
+                      "magnification")
           ->type_name("H")
           ->group("Symbol");
       sub->add_flag("--caption", values_.caption, "print the text under the bars")->group("Symbol");
+      addCaptionFontOptions(*sub);
     }
     if (c == Command::Code39) {
       sub->add_flag("--check", values_.check, "append the modulo-43 check character")
@@ -210,34 +276,39 @@ class Parser {
     }
     if (isSymbol(c)) {
       sub->add_option("--scale", values_.scale,
-                      "device pixels per picture-box pixel, 1 to 32: a linear symbol's module is "
-                      "N pixels wide; default 2 for the linear codes, 1 for pdf417")
+                      "device pixels per picture-box pixel, a whole number from 1 to 32: a "
+                      "linear symbol's module is N pixels wide; default 2 for the linear codes, "
+                      "1 for pdf417")
           ->type_name("N")
           ->group("Picture");
       sub->add_option("--quiet-zone", values_.quietZone,
-                      "white margin around the symbol: 'none' for the picture box's picture "
-                      "exactly, or N modules; default the symbology's standard (10 modules for "
+                      "white margin around the symbol's bars: 'none' for the ink's bounds "
+                      "exactly, or a whole number of modules from 0 to 1000; default the "
+                      "symbology's standard (10 modules for "
                       "Code 128 and Code 39, 11 left and 7 right for EAN-13, 7 for EAN-8, 2 for "
-                      "PDF417), counting the white the drawing already has")
+                      "PDF417)")
           ->type_name("Z")
           ->group("Picture");
     }
+    if (isSymbol(c)) addPrintSizeOptions(*sub);
     if (isSymbol(c) || c == Command::Samples) {
       sub->add_option("--dpi", values_.dpi,
-                      "picture-box pixels per inch (default 96): the bar height and the caption's "
-                      "points become pixels at it, and the picture states N x scale pixels per "
-                      "inch")
-          ->type_name("N")
+                      "picture-box pixels per inch, a number from 1 to 14400 that may have a "
+                      "fraction, such as 203.2 (default 96): the bar height and the caption's "
+                      "points become pixels at it, and the picture states DPI x scale pixels "
+                      "per inch")
+          ->type_name("DPI")
           ->group("Picture");
     }
     if (isSymbol(c)) {
       sub->add_option("-o,--output", values_.output,
-                      std::string("the file to write, .png or .svg (default ") + info.name +
-                          ".png); '-' for standard output")
+                      std::string("the file to write, .png, .svg, .pdf or .eps (default ") +
+                          info.name + ".png); '-' for standard output")
           ->type_name("FILE")
           ->group("Output");
       sub->add_option("--format", values_.format,
-                      "png or svg, for standard output or a name without an extension")
+                      "png, svg, pdf or eps, in any case, for standard output or a name "
+                      "without an extension")
           ->type_name("FORMAT")
           ->group("Output");
       sub->add_option("--trace", values_.trace,
@@ -254,6 +325,10 @@ class Parser {
                       "refuse a text with characters Windows-1252 cannot hold, instead of "
                       "warning and drawing them as '?'")
             ->group("Checks");
+        addPdf417Options(*sub, values_.pdf417, "Symbol");
+        sub->add_flag("--verbose", values_.verbose,
+                      "say what the symbol was drawn with: its level, columns, rows and codewords")
+            ->group("Output");
       }
       sub->add_flag("--late-bound", values_.lateBound,
                     "create Halvorin.quenBarcode by name from the component registry (loading "
@@ -273,14 +348,41 @@ class Parser {
                                       : std::string());
   }
 
+  void addCaptionFontOptions(CLI::App& sub) {
+    sub.add_option("--font", values_.font,
+                   "the caption's font family (default OCR-B for EAN, a sans for the others)")
+        ->type_name("FAMILY")
+        ->group("Symbol");
+    sub.add_option("--font-size", values_.fontSize,
+                   "the caption's size in points (default in proportion to the module)")
+        ->type_name("PT")
+        ->group("Symbol");
+  }
+
+  void addPrintSizeOptions(CLI::App& sub) {
+    sub.add_option("--x-dim", values_.xDimension,
+                   "the module's width (0.33mm, 13mil, 0.013in): the nearest whole number of "
+                   "printer dots, instead of --dpi and --scale")
+        ->type_name("X")
+        ->group("Picture");
+    sub.add_option("--printer-dpi", values_.printerDpi,
+                   "the printer's dots per inch for --x-dim (default 300)")
+        ->type_name("N")
+        ->group("Picture");
+  }
+
   // batch takes the options of every symbol command, for the symbology it is given.
   void addBatchOptions(CLI::App& sub, const CommandInfo& info) {
+    addPrintSizeOptions(sub);
+    addCaptionFontOptions(sub);
     sub.add_option("-s,--symbology", values_.symbology,
                    "code128 (the default), code39, ean13, ean8 or pdf417: what every line is "
                    "drawn as")
         ->type_name("NAME")
         ->group("Symbol");
-    sub.add_option("--bar-height", values_.barHeight, "as for the linear codes' commands")
+    sub.add_option("--bar-height", values_.barHeight,
+                   "the linear codes: bar height in inches, a number such as 0.5 (default 1), "
+                   "as for their commands")
         ->type_name("H")
         ->group("Symbol");
     sub.add_flag("--caption", values_.caption, "the linear codes: print the text under the bars")
@@ -290,31 +392,39 @@ class Parser {
     sub.add_flag("--strict", values_.strict,
                  "pdf417: refuse a line with characters Windows-1252 cannot hold")
         ->group("Symbol");
-    sub.add_option("--scale", values_.scale, "as for the symbol commands")
+    addPdf417Options(sub, values_.pdf417, "Symbol (pdf417)");
+    sub.add_option("--scale", values_.scale,
+                   "device pixels per picture-box pixel, a whole number from 1 to 32, as for "
+                   "the symbol commands")
         ->type_name("N")
         ->group("Picture");
-    sub.add_option("--quiet-zone", values_.quietZone, "as for the symbol commands")
+    sub.add_option("--quiet-zone", values_.quietZone,
+                   "'none' or a whole number of modules from 0 to 1000, as for the symbol "
+                   "commands")
         ->type_name("Z")
         ->group("Picture");
-    sub.add_option("--dpi", values_.dpi, "as for the symbol commands")
-        ->type_name("N")
+    sub.add_option("--dpi", values_.dpi,
+                   "picture-box pixels per inch, a number from 1 to 14400 that may have a "
+                   "fraction (default 96), as for the symbol commands")
+        ->type_name("DPI")
         ->group("Picture");
     sub.add_option("-o,--output", values_.output, "the folder to write into (default batch)")
         ->type_name("DIR")
         ->group("Output");
-    sub.add_option("--format", values_.format, "png (the default) or svg")
+    sub.add_option("--format", values_.format, "png (the default), svg, pdf or eps")
         ->type_name("FORMAT")
         ->group("Output");
     sub.add_flag("--overwrite", values_.overwrite,
                  "draw into a folder that holds an earlier run's symbols, removing them first "
-                 "(only files named as a run names them, a number and .png or .svg)")
+                 "(only files named as a run names them, a number and .png, .svg, .pdf or .eps)")
         ->group("Output");
     sub.add_flag("--verify", values_.verify,
                  "read every symbol back with a decoder; a line that does not read back exactly "
                  "fails")
         ->group("Checks");
     sub.add_option("-j,--jobs", values_.jobs,
-                   "threads to draw on, 1 to 1024 (default: one for every core)")
+                   "threads to draw on, a whole number from 1 to 1024 (default: one for every "
+                   "core)")
         ->type_name("N")
         ->group("Output");
     sub.add_option("file", values_.text, info.textHelp)->type_name(info.textName);
@@ -402,6 +512,8 @@ std::optional<Format> formatNamed(const std::string& name) {
   const std::string lower = lowerCase(name);
   if (lower == "png") return Format::Png;
   if (lower == "svg") return Format::Svg;
+  if (lower == "pdf") return Format::Pdf;
+  if (lower == "eps") return Format::Eps;
   return std::nullopt;
 }
 
@@ -413,10 +525,9 @@ std::optional<Format> formatOfPath(const std::string& path) {
   if (dot == std::string::npos || dot == 0) return std::nullopt;
   const std::string extension = name.substr(dot + 1);
   if (const auto format = formatNamed(extension)) return format;
-  throw UsageError{"cannot write '" + path + "': the supported formats are .png and .svg"};
+  throw UsageError{"cannot write '" + path +
+                   "': the supported formats are .png, .svg, .pdf and .eps"};
 }
-
-const char* extensionOf(Format format) { return format == Format::Svg ? "svg" : "png"; }
 
 QuietZoneChoice quietZoneOf(const std::string& value) {
   QuietZoneChoice choice;
@@ -462,26 +573,78 @@ bool isStandardOutput(const std::string& path) {
   return !S_ISCHR(named.st_mode) || ::isatty(STDOUT_FILENO) == 1;
 }
 
+// The bar height (inches when no unit is given), the X-dimension and the printer's resolution.
+void checkSizeValues(CLI::App& sub, const RawValues& raw, Options& options) {
+  if (given(sub, "--bar-height")) {
+    // A bare number is inches, as it always was (no height or less is drawn with a warning).
+    const bool withUnit = !raw.barHeight.empty() &&
+                          std::isalpha(static_cast<unsigned char>(raw.barHeight.back())) &&
+                          std::isdigit(static_cast<unsigned char>(raw.barHeight.front()));
+    options.barHeight = withUnit ? parseLengthMm("--bar-height", raw.barHeight) / 25.4
+                                 : parseNumber("--bar-height", raw.barHeight);
+    options.barHeightGiven = true;
+  }
+  if (given(sub, "--x-dim")) {
+    if (given(sub, "--dpi") || given(sub, "--scale")) {
+      throw UsageError{"--x-dim sets the resolution and the scale: give --printer-dpi instead of " +
+                       std::string(given(sub, "--dpi") ? "--dpi" : "--scale")};
+    }
+    options.xDimensionMm = parseLengthMm("--x-dim", raw.xDimension);
+  }
+  if (given(sub, "--font")) {
+    if (raw.font.empty()) throw UsageError{"--font needs a family name"};
+    options.captionFont = raw.font;
+  }
+  if (given(sub, "--font-size")) {
+    options.captionPoints = parseNumber("--font-size", raw.fontSize);
+    if (!(*options.captionPoints > 0) || *options.captionPoints > 1000) {
+      throw UsageError{"--font-size must lie above 0 and at most 1000 points"};
+    }
+  }
+  if (given(sub, "--printer-dpi")) {
+    if (!given(sub, "--x-dim")) throw UsageError{"--printer-dpi goes with --x-dim"};
+    options.printerDpi = parseNumber("--printer-dpi", raw.printerDpi);
+    if (options.printerDpi < 1 || options.printerDpi > 14400) {
+      throw UsageError{"--printer-dpi must lie between 1 and 14400"};
+    }
+  }
+}
+
 void checkSymbolValues(const CommandInfo& info, CLI::App& sub, const RawValues& raw,
                        const std::vector<std::string>& args, Options& options) {
   const std::string name = info.name;
-  if (given(sub, "--bar-height")) {
-    options.barHeight = parseNumber("--bar-height", raw.barHeight);
-    options.barHeightGiven = true;
-  }
+  checkSizeValues(sub, raw, options);
   if (given(sub, "--scale")) options.scale = parseWholeNumber("--scale", raw.scale, 1, 32);
   if (given(sub, "--quiet-zone")) options.quietZone = quietZoneOf(raw.quietZone);
   options.caption = raw.caption;
   options.checkCharacter = raw.check;
   options.verify = raw.verify;
   options.strict = raw.strict;
+  options.pdf417 = pdf417Choice(sub, raw.pdf417, true);  // only the pdf417 command has them
+  options.verbose = raw.verbose;
   options.lateBound = options.lateBound || raw.lateBound;
+  if (options.lateBound && info.command == Command::Pdf417) {
+    // The component's method takes a text in its code page and nothing else (the row height is
+    // the picture box's, which the host sets).
+    for (const char* option : {"--ecc", "--columns", "--rows"}) {
+      if (given(sub, option)) {
+        throw UsageError{std::string(option) +
+                         " is not for --late-bound: the component's pdf417 method chooses it"};
+      }
+    }
+    if (given(sub, "--encoding") && options.pdf417.encoding != Pdf417Choice::Encoding::CodePage) {
+      throw UsageError{
+          "--late-bound calls the component's pdf417 method, which takes the text in "
+          "its code page: --encoding codepage only"};
+    }
+    options.pdf417.encoding = Pdf417Choice::Encoding::CodePage;
+  }
   if (given(sub, "--trace")) options.tracePath = raw.trace;
 
   std::optional<Format> format;
   if (given(sub, "--format")) {
     format = formatNamed(raw.format);
-    if (!format) throw UsageError{"--format needs png or svg, not '" + raw.format + "'"};
+    if (!format) throw UsageError{"--format needs png, svg, pdf or eps, not '" + raw.format + "'"};
   }
   if (given(sub, "--output")) {
     options.output = raw.output;
@@ -546,10 +709,8 @@ void checkBatchValues(CLI::App& sub, const RawValues& raw, bool lateBound, Optio
   onlyFor("--caption", isLinear(symbology), "the linear codes");
   onlyFor("--check", symbology == Command::Code39, "code39");
   onlyFor("--strict", symbology == Command::Pdf417, "pdf417");
-  if (given(sub, "--bar-height")) {
-    options.barHeight = parseNumber("--bar-height", raw.barHeight);
-    options.barHeightGiven = true;
-  }
+  options.pdf417 = pdf417Choice(sub, raw.pdf417, symbology == Command::Pdf417);
+  checkSizeValues(sub, raw, options);
   if (given(sub, "--scale")) options.scale = parseWholeNumber("--scale", raw.scale, 1, 32);
   if (given(sub, "--quiet-zone")) options.quietZone = quietZoneOf(raw.quietZone);
   options.caption = raw.caption;
@@ -558,7 +719,7 @@ void checkBatchValues(CLI::App& sub, const RawValues& raw, bool lateBound, Optio
   options.strict = raw.strict;
   if (given(sub, "--format")) {
     const std::optional<Format> format = formatNamed(raw.format);
-    if (!format) throw UsageError{"--format needs png or svg, not '" + raw.format + "'"};
+    if (!format) throw UsageError{"--format needs png, svg, pdf or eps, not '" + raw.format + "'"};
     options.format = *format;
   }
   if (given(sub, "--jobs")) options.jobs = parseWholeNumber("--jobs", raw.jobs, 1, 1024);
@@ -570,8 +731,8 @@ void checkBatchValues(CLI::App& sub, const RawValues& raw, bool lateBound, Optio
   options.input = raw.text;
 }
 
-Options parseCommand(Parser& parser, const CommandInfo& info, const std::vector<std::string>& args,
-                     bool lateBound) {
+Options parseCommandLine(Parser& parser, const CommandInfo& info,
+                         const std::vector<std::string>& args, bool lateBound) {
   CLI::App& sub = parser.command(info);
   std::vector<std::string> reversed(args.rbegin(), args.rend());
   Options options;
@@ -584,37 +745,31 @@ Options parseCommand(Parser& parser, const CommandInfo& info, const std::vector<
     options.helpText = sub.help(kProgram);
     return options;
   } catch (const CLI::ParseError& e) {
-    throw UsageError{e.what(), info.name};
+    throw UsageError{e.what()};
   }
   // What no option of this command took: unknown options and extra texts.
   for (const std::string& extra : sub.remaining()) {
     if (extra == "--") continue;
     if (extra.size() > 1 && extra[0] == '-') {
       const std::string given = extra.substr(0, extra.find('='));
-      throw UsageError{
-          "unknown option '" + given + "' for " + info.name + suggestion(given, optionNames(sub)),
-          info.name};
+      throw UsageError{"unknown option '" + given + "' for " + info.name +
+                       suggestion(given, optionNames(sub))};
     }
     if (isSymbol(info.command) || info.command == Command::Batch) {
       parser.values().extraTexts.push_back(extra);
     } else {
-      throw UsageError{std::string(info.name) + " takes no text", info.name};
+      throw UsageError{std::string(info.name) + " takes no text"};
     }
   }
   const RawValues& raw = parser.values();
   if (given(sub, "--dpi")) {
     options.dpi = parseNumber("--dpi", raw.dpi);
     if (options.dpi < 1 || options.dpi > 14400) {
-      throw UsageError{"--dpi must lie between 1 and 14400", info.name};
+      throw UsageError{"--dpi must lie between 1 and 14400"};
     }
   }
   if (info.command == Command::Batch) {
-    try {
-      checkBatchValues(sub, raw, lateBound, options);
-    } catch (UsageError& e) {
-      e.command = info.name;
-      throw;
-    }
+    checkBatchValues(sub, raw, lateBound, options);
     return options;
   }
   if (info.command == Command::Samples) {
@@ -626,16 +781,36 @@ Options parseCommand(Parser& parser, const CommandInfo& info, const std::vector<
     if (lateBound) throw UsageError{std::string(info.name) + " takes no arguments"};
     return options;
   }
+  checkSymbolValues(info, sub, raw, args, options);
+  return options;
+}
+
+// A mistake in a command's arguments points to that command's help.
+Options parseCommand(Parser& parser, const CommandInfo& info, const std::vector<std::string>& args,
+                     bool lateBound) {
   try {
-    checkSymbolValues(info, sub, raw, args, options);
+    return parseCommandLine(parser, info, args, lateBound);
   } catch (UsageError& e) {
     e.command = info.name;
     throw;
   }
-  return options;
 }
 
 }  // namespace
+
+const char* extensionOf(Format format) {
+  switch (format) {
+    case Format::Png:
+      break;
+    case Format::Svg:
+      return "svg";
+    case Format::Pdf:
+      return "pdf";
+    case Format::Eps:
+      return "eps";
+  }
+  return "png";
+}
 
 Options parseOptions(const std::vector<std::string>& args) {
   // --late-bound may also stand before the command, as an option of the whole program.

@@ -6,6 +6,8 @@
 #include <utility>
 #include <vector>
 
+#include "cli/pdf417_options.h"
+
 namespace halvorin::cli {
 
 enum class Command {
@@ -22,7 +24,14 @@ enum class Command {
   Batch
 };
 
-enum class Format { Png, Svg };
+enum class Format { Png, Svg, Pdf, Eps };
+
+inline constexpr Format kFormats[] = {Format::Png, Format::Svg, Format::Pdf, Format::Eps};
+
+// The file name extension of a format, without its dot: "png", "svg", "pdf", "eps".
+const char* extensionOf(Format format);
+// Whether the format is drawn from the symbol's vectors (all but PNG).
+inline bool isVectorFormat(Format format) { return format != Format::Png; }
 
 // How much white goes around the symbol: the symbology's standard quiet zone, none at all (the
 // surface's picture exactly), or a number of modules.
@@ -41,10 +50,18 @@ struct Options {
   bool checkCharacter = false;  // code39 --check
   double dpi = 96.0;
   std::optional<int> scale;  // empty: the symbology's default
+  // --x-dim, in millimetres, and --printer-dpi: the module as whole printer dots.
+  std::optional<double> xDimensionMm;
+  double printerDpi = 300.0;
+  // --font and --font-size: the caption's family (empty: the symbology's) and points.
+  std::string captionFont;
+  std::optional<double> captionPoints;
   QuietZoneChoice quietZone;
   Format format = Format::Png;  // from -o's extension, or --format
   bool verify = false;
   bool strict = false;                   // pdf417: a character outside the code page is an error
+  Pdf417Choice pdf417;                   // pdf417: encoding, level, columns, rows, row height
+  bool verbose = false;                  // pdf417: say what the symbol was drawn with
   std::optional<std::string> tracePath;  // "-" for standard output
   std::string output;                    // the file, "-" for standard output; a folder for samples
   std::string text;                      // UTF-8; "-" was replaced by standard input

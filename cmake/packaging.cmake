@@ -1,6 +1,6 @@
 # What an install holds besides the library, the headers, the font, the command and its manual
-# page (installed where they are built): the CMake package, the pkg-config file and the rules
-# for `cpack -G DEB`. Nothing installed names the source or build tree: the CMake package and
+# page (installed where they are built): the README and the changelog, the CMake package, the
+# pkg-config file and the rules for `cpack -G DEB`. Nothing installed names the source or build tree: the CMake package and
 # halvorin.pc find their prefix from their own place, the library its font, the command its
 # library (relative run path).
 include(CMakePackageConfigHelpers)
@@ -9,6 +9,12 @@ set(HALVORIN_INSTALL_CMAKEDIR "${CMAKE_INSTALL_LIBDIR}/cmake/Halvorin" CACHE STR
     "Where the CMake package of Halvorin is installed, under the prefix")
 set(HALVORIN_INSTALL_PKGCONFIGDIR "${CMAKE_INSTALL_LIBDIR}/pkgconfig" CACHE STRING
     "Where halvorin.pc is installed, under the prefix")
+# The package's own name in lower case, as Debian and the manual page's FILES have it.
+set(HALVORIN_INSTALL_DOCDIR "${CMAKE_INSTALL_DATAROOTDIR}/doc/halvorin" CACHE STRING
+    "Where the README and the changelog are installed, under the prefix")
+
+install(FILES "${PROJECT_SOURCE_DIR}/README.md" "${PROJECT_SOURCE_DIR}/CHANGELOG.md"
+        DESTINATION "${HALVORIN_INSTALL_DOCDIR}" COMPONENT documentation)
 
 install(EXPORT HalvorinTargets NAMESPACE Halvorin:: DESTINATION "${HALVORIN_INSTALL_CMAKEDIR}"
         COMPONENT development)
@@ -47,7 +53,7 @@ if(PROJECT_IS_TOP_LEVEL)
   set(CPACK_PACKAGE_DESCRIPTION
       "The library libhalvorin draws barcodes onto a drawing surface its caller owns, exactly and \
 repeatably; this package also holds its headers, CMake and pkg-config files, its barcode font Code \
-PDF417 and the command line halvorin, which saves barcodes as PNG or SVG.")
+PDF417 and the command line halvorin, which saves barcodes as PNG, SVG, PDF or EPS.")
   set(CPACK_GENERATOR DEB)
   set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
   set(CPACK_STRIP_FILES ON)
@@ -61,6 +67,12 @@ PDF417 and the command line halvorin, which saves barcodes as PNG or SVG.")
       fonts-dejavu-core  # "DejaVu Sans": every caption of Code 128, Code 39 and EAN
   )
   list(JOIN HALVORIN_FONT_PACKAGES ", " CPACK_DEBIAN_PACKAGE_DEPENDS)
+  # The Python module is built for one version of Python (python/CMakeLists.txt).
+  if(HALVORIN_PYTHON_DEB_DEPENDS)
+    string(APPEND CPACK_DEBIAN_PACKAGE_DEPENDS ", ${HALVORIN_PYTHON_DEB_DEPENDS}")
+    string(APPEND CPACK_PACKAGE_DESCRIPTION " The Python module halvorin draws them from Python.")
+    set(CPACK_DEBIAN_PACKAGE_SUGGESTS "python3-numpy, python3-pil")  # Image's buffer, to_pil()
+  endif()
   # A shlibs file for packages built against it, and ldconfig run on install and removal.
   set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS ON)
   include(CPack)

@@ -10,7 +10,7 @@ find_package(Fontconfig REQUIRED)
 find_package(ZLIB REQUIRED)
 set(halvorin_parts halvorin_runtime halvorin_surface halvorin_code128 halvorin_code39
     halvorin_ean halvorin_pdf417 halvorin_image halvorin_text halvorin_paint halvorin_format
-    halvorin_io halvorin_picturebox halvorin_component halvorin_picture_files halvorin_facade)
+    halvorin_format_pdf halvorin_io halvorin_picturebox halvorin_component halvorin_picture_files halvorin_facade)
 add_library(halvorin SHARED)
 foreach(part ${halvorin_parts})
   target_sources(halvorin PRIVATE $<TARGET_OBJECTS:${part}>)
@@ -21,7 +21,7 @@ add_library(Halvorin::halvorin ALIAS halvorin)
 target_include_directories(halvorin PUBLIC
   $<BUILD_INTERFACE:${PROJECT_SOURCE_DIR}/include> $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}>)
 target_link_libraries(halvorin PRIVATE Freetype::Freetype Fontconfig::Fontconfig ZLIB::ZLIB
-  ${CMAKE_DL_LIBS})
+  PkgConfig::CAIRO ${CMAKE_DL_LIBS})
 if(ZXing_FOUND)
   target_link_libraries(halvorin PRIVATE ZXing::ZXing)
 endif()
@@ -57,7 +57,7 @@ endif()
 add_library(halvorin_in_tree_host INTERFACE)
 target_link_libraries(halvorin_in_tree_host INTERFACE halvorin)
 foreach(part halvorin_facade halvorin_component halvorin_picturebox halvorin_picture_files
-    halvorin_format halvorin_io halvorin_image halvorin_text halvorin_paint halvorin_runtime)
+    halvorin_format halvorin_format_pdf halvorin_io halvorin_image halvorin_text halvorin_paint halvorin_runtime)
   target_include_directories(halvorin_in_tree_host INTERFACE
     $<TARGET_PROPERTY:${part},INTERFACE_INCLUDE_DIRECTORIES>)
 endforeach()

@@ -8,6 +8,7 @@
 #include "format/png.h"
 #include "halvorin/runtime/error.h"
 #include "image/framing.h"
+#include "format/svg_bars.h"
 
 namespace halvorin::picturebox {
 namespace {
@@ -59,6 +60,39 @@ std::string base64(const std::vector<std::uint8_t>& bytes) {
   return out;
 }
 
+// The length in inches of `pixels` device pixels at `resolution` of them per inch, written so that
+// a renderer converting it back at that resolution gets the pixel count, even one that reads
+// lengths in single precision or rounds the size up. A quotient that single precision holds
+// exactly (0.9375) is written as it is: every renderer gets the count exactly. Any other is
+// written as the shortest decimal that lies between one and four millionths below it, a margin
+// far wider than single precision's error and far narrower than a pixel, so that rounding up or
+// to the nearest pixel both give the count.
+std::string inchesFor(int pixels, double resolution) {
+  const double count = pixels;
+  char digits[32];
+  const auto written = [&](double value, int precision) {
+    return std::string(digits, std::to_chars(digits, digits + sizeof digits, value,
+                                             std::chars_format::general, precision)
+                                   .ptr);
+  };
+  const double quotient = count / resolution;
+  const auto single = [](double value) { return static_cast<double>(static_cast<float>(value)); };
+  if (single(quotient) == quotient && single(resolution) == resolution &&
+      quotient * resolution == count) {
+    return written(quotient, 17);
+  }
+  const double low = count * (1 - 4e-6);
+  const double high = count * (1 - 1e-6);
+  const double target = quotient * (1 - 2.5e-6);
+  for (int precision = 1;; ++precision) {
+    const std::string text = written(target, precision);
+    double value = 0;
+    std::from_chars(text.data(), text.data() + text.size(), value);
+    const double product = value * resolution;
+    if ((product >= low && product <= high) || precision >= 17) return text;
+  }
+}
+
 }  // namespace
 
 std::string encodeSvg(const Picture& picture, double dpi) {
@@ -71,6 +105,7 @@ std::string encodeSvg(const Picture& picture, double dpi) {
   const double top = -static_cast<double>(g.originY) / g.scale;
   const double width = static_cast<double>(picture.width()) / g.scale;
   const double height = static_cast<double>(picture.height()) / g.scale;
+  const double devicePixelsPerInch = dpi * g.scale;
 
   std::string out;
   SvgWriter w(out);
@@ -78,18 +113,19 @@ std::string encodeSvg(const Picture& picture, double dpi) {
       .text(
           "<svg xmlns=\"http://www.w3.org/2000/svg\" "
           "xmlns:xlink=\"http://www.w3.org/1999/xlink\" version=\"1.1\" width=\"")
-      .number(width / dpi)
+      .text(inchesFor(picture.width(), devicePixelsPerInch))
       .text("in\" height=\"")
-      .number(height / dpi)
-      .text("in\" viewBox=\"")
-      .number(left)
-      .text(" ")
-      .number(top)
-      .text(" ")
+      .text(inchesFor(picture.height(), devicePixelsPerInch))
+      .text("in\" viewBox=\"0 0 ")
       .number(width)
       .text(" ")
       .number(height)
       .text("\" shape-rendering=\"crispEdges\">\n");
+  // The view box starts at 0,0 as viewers expect; the drawing keeps its own coordinates, moved
+  // by the frame's corner.
+  const bool moved = left != 0 || top != 0;
+  if (moved)
+    w.text("<g transform=\"translate(").number(-left).text(" ").number(-top).text(")\">\n");
 
   // Each glyph shape once, used wherever it is printed.
   std::map<const GlyphShape*, std::size_t> ids;
@@ -106,14 +142,36 @@ std::string encodeSvg(const Picture& picture, double dpi) {
   w.text("<rect x=\"").number(left).text("\" y=\"").number(top);
   w.text("\" width=\"").number(width).text("\" height=\"").number(height);
   w.text("\" fill=\"").colour(drawing->background).text("\"/>\n");
-  for (const VectorElement& e : drawing->elements) {
+  const std::vector<VectorElement>& elements = drawing->elements;
+  for (std::size_t i = 0; i < elements.size(); ++i) {
+    const VectorElement& e = elements[i];
     switch (e.kind) {
-      case VectorElement::Kind::Rectangle:
-        w.text("<rect x=\"").number(e.x).text("\" y=\"").number(e.y);
-        w.text("\" width=\"").number(e.width).text("\" height=\"").number(e.height).text("\"");
+      case VectorElement::Kind::Rectangle: {
+        // Rectangles of one colour one after another (bars, a symbol's modules) are one path
+        // of as few rectangles as cover them; a lone one stays a rectangle.
+        std::size_t end = i + 1;
+        while (end < elements.size() && elements[end].kind == VectorElement::Kind::Rectangle &&
+               elements[end].pixel == e.pixel) {
+          ++end;
+        }
+        if (end == i + 1) {
+          w.text("<rect x=\"").number(e.x).text("\" y=\"").number(e.y);
+          w.text("\" width=\"").number(e.width).text("\" height=\"").number(e.height).text("\"");
+          if (e.pixel != 0) w.text(" fill=\"").colour(e.pixel).text("\"");
+          w.text("/>\n");
+          break;
+        }
+        w.text("<path");
         if (e.pixel != 0) w.text(" fill=\"").colour(e.pixel).text("\"");
-        w.text("/>\n");
+        w.text(" d=\"");
+        for (const Bar& bar : mergedBars(std::span(elements).subspan(i, end - i))) {
+          w.text("M").number(bar.x).text(" ").number(bar.y).text("h").number(bar.width);
+          w.text("v").number(bar.height).text("h").number(-bar.width).text("z");
+        }
+        w.text("\"/>\n");
+        i = end - 1;
         break;
+      }
       case VectorElement::Kind::Glyph:
         w.text("<use xlink:href=\"#g").number(static_cast<double>(ids.at(e.shape.get())));
         w.text("\" transform=\"matrix(").number(e.width).text(" 0 0 ").number(-e.height);
@@ -136,6 +194,7 @@ std::string encodeSvg(const Picture& picture, double dpi) {
       }
     }
   }
+  if (moved) w.text("</g>\n");
   w.text("</svg>\n");
   return out;
 }

@@ -220,8 +220,32 @@ def seeds_picture_box_targets():
           u16("33\u20acSSS[SS66"))
 
 
+def symbol_request(text=None, data=None, encoding=0, level=None, columns=None, rows=None, eci=None):
+    """fuzz_symbol_request: flags, level, columns, rows (signed bytes), the ECI (24 bits, big
+    end first), then the text as UTF-16 code units or the bytes."""
+    flags = 3 if data is not None else encoding
+    flags |= (4 if level is not None else 0) | (8 if columns is not None else 0)
+    flags |= (16 if rows is not None else 0) | (32 if eci is not None else 0)
+    head = struct.pack(">BbbbI", flags, level or 0, columns or 0, rows or 0, eci or 0)
+    head = head[:4] + head[5:]  # the ECI's three low bytes
+    return head + (data if data is not None else u16(text))
+
+
+def seeds_symbol_request():
+    t = "fuzz_symbol_request"
+    write(t, "auto-ticket", symbol_request("Price \u201c49 \u20ac\u201d \u2192 \u03a9\u03bc\u03ad\u03b3\u03b1 "
+                                           "\u6771\u4eac \U0001f3ab"))
+    write(t, "utf8-rows", symbol_request("\u0421\u044a\u0435\u0448\u044c", encoding=1, rows=12))
+    write(t, "codepage-level-columns", symbol_request("\u00c6r\u00f8sk\u00f8bing 12345678 ABC",
+                                                      encoding=2, level=5, columns=4))
+    write(t, "bytes-eci", symbol_request(data=bytes(range(256)), eci=123456))
+    write(t, "bytes-plain", symbol_request(data=b"ABC\xe9\x80 12345678"))
+    write(t, "letters-1822", symbol_request("A" * 1822))
+
+
 if __name__ == "__main__":
     seeds_quen_barcode()
     seeds_late_bound()
     seeds_picture_box_targets()
+    seeds_symbol_request()
     sys.exit(0)

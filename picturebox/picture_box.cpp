@@ -136,7 +136,8 @@ std::shared_ptr<const FontFace> findFace(std::u16string_view family, bool bold) 
 
 struct PictureBox::State {
   explicit State(const PictureBoxOptions& o) : options(o), raster(o.scale, o.keepOverflow) {
-    if (o.scale < 1 || o.scale > kMaxScale) {
+    if (o.scale < 1 || o.scale > kMaxScale || o.moduleRowHeight < 0 ||
+        o.moduleRowHeight > kMaxModuleRows) {
       runtime::raise(RuntimeError::InvalidProcedureCall);
     }
     painters.push_back(&raster);
@@ -181,6 +182,14 @@ struct PictureBox::State {
   const FontFace& currentFace() {
     if (!face) face = findFace(kDefaultFamily, false);
     return *face;
+  }
+
+  // The face as this box prints it: the barcode font's lines as high as the host asked.
+  std::shared_ptr<const FontFace> withRowHeight(std::shared_ptr<const FontFace> found) const {
+    if (options.moduleRowHeight == 0 || found->family != ModuleFace::kFamily) return found;
+    auto rows = std::make_shared<FontFace>(*found);
+    rows->moduleRows = options.moduleRowHeight;
+    return rows;
   }
 
   // Painting may need memory (a raster copies a row it shares before writing it): running out
@@ -250,7 +259,7 @@ struct PictureBox::State {
 
   void setFont(std::u16string_view family, float points, bool bold) {
     if (!isValidFontSize(points)) invalidValue();
-    face = findFace(family, bold);
+    face = withRowHeight(findFace(family, bold));
     fontPoints = points;
   }
 

@@ -6,10 +6,12 @@ set -euo pipefail
 packages=(
   cmake make pkg-config g++ clang libclang-rt-14-dev clang-format
   libgtest-dev libgmock-dev libbenchmark-dev
-  libfreetype-dev libfontconfig-dev libpng-dev fonts-dejavu-core
+  libfreetype-dev libfontconfig-dev libpng-dev fonts-dejavu-core fonts-ocr-b
   libzxing-dev python3-fonttools
   libcli11-dev libzbar-dev librsvg2-bin
+  libcairo2-dev poppler-utils
   libzint-dev
+  pybind11-dev python3-dev python3-numpy python3-pil python3-pytest python3-zxing-cpp
   python3 man-db groff-base dpkg-dev file fontconfig
 )
 

@@ -15,6 +15,9 @@ struct FontFace {
   int index = 0;          // the face within the file
   std::u16string family;  // as the font spells it
   bool bold = false;      // the weight that was asked for
+  // A barcode font painted from its modules (module_font.h): each line this many modules high
+  // instead of the font's own line height; 0 keeps the font's.
+  int moduleRows = 0;
 };
 
 // The scalable face of `family` (compared without regard to case) at the regular or bold

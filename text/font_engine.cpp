@@ -256,15 +256,15 @@ SizedFont& FontEngine::sized(const FontFace& face, std::int64_t emX64, std::int6
   for (std::size_t i = 0; i < recent_.size(); ++i) {
     const Recent& r = recent_[i];
     if (r.font && r.index == face.index && r.emX64 == emX64 && r.emY64 == emY64 && r.grid == grid &&
-        *r.path == face.path) {
+        r.moduleRows == face.moduleRows && *r.path == face.path) {
       if (i > 0) std::swap(recent_[0], recent_[i]);
       return *recent_[0].font;
     }
   }
   SizedFont& found = lookUp(face, emX64, emY64, grid);
   recent_[1] = recent_[0];
-  const auto it = fonts_.find(Key{face.path, face.index, emX64, emY64, grid});
-  recent_[0] = {&std::get<0>(it->first), face.index, emX64, emY64, grid, &found};
+  const auto it = fonts_.find(Key{face.path, face.index, emX64, emY64, grid, face.moduleRows});
+  recent_[0] = {&std::get<0>(it->first), face.index, emX64, emY64, grid, face.moduleRows, &found};
   return found;
 }
 
@@ -279,7 +279,7 @@ std::shared_ptr<const ModuleFace> FontEngine::moduleFaceOf(const FontFace& face,
 
 SizedFont& FontEngine::lookUp(const FontFace& face, std::int64_t emX64, std::int64_t emY64,
                               int grid) {
-  Key key{face.path, face.index, emX64, emY64, grid};
+  Key key{face.path, face.index, emX64, emY64, grid, face.moduleRows};
   if (const auto it = fonts_.find(key); it != fonts_.end()) return *it->second;
   trimCaches();
 
@@ -304,8 +304,11 @@ SizedFont& FontEngine::lookUp(const FontFace& face, std::int64_t emX64, std::int
     const int ascender = roundedPixels(metrics.ascender);
     const int lineHeight = roundedPixels(metrics.height);
     if (modules) {
-      sized = std::make_unique<SizedFont>(ftFace, ascender * grid, lineHeight * grid, modules,
-                                          modules->modulePixels(emX64) * grid);
+      const std::int64_t module = modules->modulePixels(emX64);
+      // A host may ask for rows of a given number of modules: the bars then fill that line.
+      const std::int64_t line = face.moduleRows > 0 ? face.moduleRows * module : lineHeight;
+      sized = std::make_unique<SizedFont>(ftFace, ascender * grid, static_cast<int>(line * grid),
+                                          modules, module * grid);
     } else {
       sized = std::make_unique<SizedFont>(ftFace, ascender, lineHeight);
     }

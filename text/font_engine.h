@@ -171,7 +171,7 @@ class FontEngine {
 
  private:
   // File, face index, em across and down, and the pixels per pixel of the size's grid.
-  using Key = std::tuple<std::string, int, std::int64_t, std::int64_t, int>;
+  using Key = std::tuple<std::string, int, std::int64_t, std::int64_t, int, int>;
   SizedFont& sized(const FontFace& face, std::int64_t emX64, std::int64_t emY64, int grid);
   void trimCaches();
   SizedFont& lookUp(const FontFace& face, std::int64_t emX64, std::int64_t emY64, int grid);
@@ -186,6 +186,7 @@ class FontEngine {
     std::int64_t emX64 = 0;
     std::int64_t emY64 = 0;
     int grid = 0;
+    int moduleRows = 0;
     SizedFont* font = nullptr;
   };
   std::array<Recent, 2> recent_{};

@@ -1,5 +1,6 @@
-// Writing what was drawn: SVG beside PNG, for a captioned Code 128 label and a PDF417 symbol,
-// and whole draws through the facade (which records the vectors too) at its default scale.
+// Writing what was drawn: SVG and PDF beside PNG, for a captioned Code 128 label and a PDF417
+// symbol, and whole draws through the facade (which records the vectors too) at its default
+// scale.
 #include <benchmark/benchmark.h>
 
 #include <atomic>
@@ -63,6 +64,21 @@ void WriteSvg(benchmark::State& state) {
 }
 BENCHMARK(WriteSvg)->Arg(0)->Arg(1);
 
+// From the vectors as the SVG (drawn again once for them, before the loop), onto cairo's PDF
+// surface, whose formatting of numbers takes most of the time.
+void WritePdf(benchmark::State& state) {
+  const Sample& s = sampleOf(state);
+  const Image image = draw(s.symbology, s.text, s.options);
+  std::size_t bytes = image.pdf().size();
+  for (auto _ : state) {
+    const std::vector<std::uint8_t> pdf = image.pdf();
+    bytes = pdf.size();
+    benchmark::DoNotOptimize(pdf.data());
+  }
+  label(state, image, bytes);
+}
+BENCHMARK(WritePdf)->Arg(0)->Arg(1);
+
 // A whole label: draw (pixels and vectors), frame, encode.
 void DrawAndWritePng(benchmark::State& state) {
   const Sample& s = sampleOf(state);
@@ -76,6 +92,29 @@ void DrawAndWritePng(benchmark::State& state) {
 }
 BENCHMARK(DrawAndWritePng)->Arg(0)->Arg(1);
 
+// A retail label for a 300 dpi printer, sized by its module (bars made the height asked and
+// framed to the standard's quiet zone after the draw), beside the same label by resolution and
+// scale (4 dots a module either way).
+void DrawForPrinter(benchmark::State& state) {
+  Options options{.caption = true};
+  if (state.range(0) == 0) {
+    options.xDimension = 0.33;
+    options.printerDpi = 300;
+  } else {
+    options.scale = 4;
+    options.dpi = 75;
+  }
+  std::size_t bytes = 0;
+  for (auto _ : state) {
+    const std::vector<std::uint8_t> png = draw(Symbology::EAN13, "400638133393", options).png();
+    bytes = png.size();
+    benchmark::DoNotOptimize(png.data());
+  }
+  state.SetLabel(std::string(state.range(0) == 0 ? "by X-dimension" : "by dpi and scale") + ", " +
+                 std::to_string(bytes) + " bytes");
+}
+BENCHMARK(DrawForPrinter)->Arg(0)->Arg(1);
+
 void DrawAndWriteSvg(benchmark::State& state) {
   const Sample& s = sampleOf(state);
   std::size_t bytes = 0;
@@ -87,6 +126,18 @@ void DrawAndWriteSvg(benchmark::State& state) {
   label(state, draw(s.symbology, s.text, s.options), bytes);
 }
 BENCHMARK(DrawAndWriteSvg)->Arg(0)->Arg(1);
+
+void DrawAndWritePdf(benchmark::State& state) {
+  const Sample& s = sampleOf(state);
+  std::size_t bytes = 0;
+  for (auto _ : state) {
+    const std::vector<std::uint8_t> pdf = draw(s.symbology, s.text, s.options).pdf();
+    bytes = pdf.size();
+    benchmark::DoNotOptimize(pdf.data());
+  }
+  label(state, draw(s.symbology, s.text, s.options), bytes);
+}
+BENCHMARK(DrawAndWritePdf)->Arg(0)->Arg(1);
 
 // A draw at 300 dpi alone (0) and while 14 other threads keep drawing PDF417 at 96 dpi (14): a
 // draw at another resolution does not wait for the others.

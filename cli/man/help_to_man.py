@@ -13,6 +13,10 @@ anew. It knows only this much:
   description below it);
 - any other line at the left margin is prose.
 
+A heading that names a section of a manual page ("Examples:", "Exit status:", "Environment:",
+"Files:", "See also:" and the like) becomes that section of the page, with its lists and prose;
+an entry under "Examples:" is a command line, its description what it does.
+
 An entry whose term begins with "-" is an option; an entry under a section whose name speaks of
 commands, or a bare word in a list of its own, is a command. The commands are found in the
 top-level help (in its command lists and in its usage lines), and each command's own
@@ -26,6 +30,22 @@ import subprocess
 import sys
 
 PROGRAM = "halvorin"
+
+# The sections of a manual page that a help may hold, by the heading's name in lower case, in
+# the order the page has them (after DESCRIPTION, COMMANDS and OPTIONS).
+MAN_SECTIONS = {
+    "exit status": "EXIT STATUS",
+    "environment": "ENVIRONMENT",
+    "files": "FILES",
+    "notes": "NOTES",
+    "bugs": "BUGS",
+    "examples": "EXAMPLES",
+    "see also": "SEE ALSO",
+}
+
+
+def man_section(heading):
+    return MAN_SECTIONS.get(heading.lower())
 
 
 class Entry:
@@ -46,6 +66,7 @@ class Help:
         self.usage = []
         self.prose = []  # paragraphs
         self.lists = []  # (section name or "", [Entry])
+        self.sections = {}  # manual page section -> [("prose", text) or ("entry", Entry)]
         self._read(text.expandtabs())
 
     def _read(self, text):
@@ -56,7 +77,11 @@ class Help:
 
         def end_paragraph():
             if paragraph:
-                self.prose.append(" ".join(paragraph))
+                text = " ".join(paragraph)
+                if man_section(section):
+                    self.sections.setdefault(man_section(section), []).append(("prose", text))
+                else:
+                    self.prose.append(text)
                 paragraph.clear()
 
         for raw in text.splitlines():
@@ -93,6 +118,13 @@ class Help:
                 continue
             if entry is not None and indent > entry.indent:
                 entry.lines.append(stripped)
+                continue
+            if man_section(section):
+                term, description = re.match(r"(\S.*?)(?:\s{2,}(.*))?$", stripped).groups()
+                entry = Entry(term, indent)
+                if description:
+                    entry.lines.append(description)
+                self.sections.setdefault(man_section(section), []).append(("entry", entry))
                 continue
             if entries is None:
                 entries = []
@@ -255,9 +287,35 @@ def page(top, commands, version):
     if top.options():
         out.append(".SH OPTIONS")
         entries_roff(top.options(), out)
-    out += [".SH SEE ALSO", "The README of the Halvorin sources, and the library's headers under",
-            "\\fIinclude/halvorin/\\fR."]
+    sections = dict(top.sections)
+    sections.setdefault("SEE ALSO", [("prose", DEFAULT_SEE_ALSO if "FILES" in sections
+                                      else "The README and the library's headers.")])
+    for name in MAN_SECTIONS.values():
+        if name in sections:
+            out.append(".SH %s" % name)
+            section_roff(name, sections[name], out)
     return "\n".join(out) + "\n"
+
+
+# For a help without a "See also:" of its own, whose "Files:" names the README and changelog.
+DEFAULT_SEE_ALSO = ("The README and the changelog named under FILES, and the library's headers, "
+                    "/usr/include/halvorin/ in the package.")
+
+
+def section_roff(name, items, out):
+    """A section of the page from a help's section: its entries and prose in their order."""
+    for kind, item in items:
+        if kind == "prose":
+            out += [".PP", line(item)]
+        elif name == "EXAMPLES":
+            # What the command does, then the command as it is typed.
+            if item.description:
+                out += [".PP", line(item.description)]
+            out += [".PP", ".RS 4", ".nf", "\\fB%s\\fR" % escape(item.term), ".fi", ".RE"]
+        else:
+            style = "\\fI%s\\fR" if name == "FILES" else "\\fB%s\\fR"
+            out += [".TP", style % line(item.term),
+                    line(item.description) if item.description else "\\&"]
 
 
 def run_help(program, args):

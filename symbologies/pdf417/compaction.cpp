@@ -19,7 +19,10 @@ std::vector<std::uint8_t> characterCodes(const std::u16string& BarText) {
 }
 
 Codewords compactText(const std::u16string& BarText) {
-  const std::vector<std::uint8_t> codes = characterCodes(BarText);
+  return compactCodes(characterCodes(BarText));
+}
+
+Codewords compactCodes(std::span<const std::uint8_t> codes) {
   const RunTable table = buildRuns(codes);
 
   Codewords CodewordText;
@@ -28,8 +31,8 @@ Codewords compactText(const std::u16string& BarText) {
   std::int16_t position = 0;
   for (std::int16_t k = 0; k < table.RunCount; k = runtime::checkedAdd(k, std::int16_t{1})) {
     const Run& run = table.Runs[static_cast<std::size_t>(k)];
-    const auto chars = std::span(codes).subspan(static_cast<std::size_t>(position),
-                                                static_cast<std::size_t>(run.length));
+    const auto chars =
+        codes.subspan(static_cast<std::size_t>(position), static_cast<std::size_t>(run.length));
     switch (run.mode) {
       case kTextLatch:
         writeTextRun(chars, k == 0, CodewordText);

@@ -166,7 +166,7 @@ TEST(Caption, IsWholeWithoutAQuietZone) {
 
 TEST(Caption, ThatThePictureBoxCannotHoldWholeIsAnError) {
   try {
-    draw(Symbology::Code128, "ABCD", {.caption = true, .dpi = 14400});
+    draw(Symbology::Code128, "ABCD", {.caption = true, .dpi = 14400, .captionPoints = 8});
     FAIL() << "drawn";
   } catch (const Error& e) {
     EXPECT_EQ(e.number(), 7);

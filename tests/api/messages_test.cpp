@@ -73,12 +73,39 @@ const Refusal kRefusals[] = {
      12},
     {"EAN8Length",
      Symbology::EAN8,
-     "96385074",
+     "963850745",
      {},
      kObjectError,
      "EAN8",
      "Should be 7 Digit Numbers",
-     "EAN-8 takes its 7 data digits (the check digit is computed); the text has 8 characters",
+     "EAN-8 takes its 7 data digits, or 8 with the check digit; the text has 9 characters",
+     std::nullopt},
+    {"EAN13WrongCheckDigit",
+     Symbology::EAN13,
+     "4006381333932",
+     {},
+     kObjectError,
+     "EAN13",
+     "Wrong Check Digit",
+     "check digit 2 is wrong: 400638133393 has check digit 1",
+     13},
+    {"EAN8WrongCheckDigit",
+     Symbology::EAN8,
+     "96385070",
+     {},
+     kObjectError,
+     "EAN8",
+     "Wrong Check Digit",
+     "check digit 0 is wrong: 9638507 has check digit 4",
+     8},
+    {"XDimensionBelowADot",
+     Symbology::Code128,
+     "AB",
+     {.xDimension = 0.1, .printerDpi = 203},
+     5,
+     "Halvorin",
+     "Invalid procedure call",
+     "an X-dimension of 0.1 mm is 0.80 dots at 203 dpi: a module needs at least one dot",
      std::nullopt},
     {"Pdf417Empty",
      Symbology::PDF417,
@@ -101,7 +128,7 @@ const Refusal kRefusals[] = {
     {"Pdf417Strict",
      Symbology::PDF417,
      "Price: 5\xE2\x82\xAC, 3\xCE\xA9",
-     {.strict = true},
+     {.strict = true, .encoding = TextEncoding::CodePage},
      kObjectError,
      "PDF417",
      "Character Outside the Code Page",
@@ -205,16 +232,16 @@ TEST(Warnings, SaySoWhenTheSymbolIsDrawnAllTheSame) {
       {Symbology::Code128, "", {}, Warning::Kind::NotScannable, "the text is empty"},
       {Symbology::Code39, "***", {}, Warning::Kind::NotScannable, "the text is empty"},
       {Symbology::Code128, "AB", {.barHeight = 0}, Warning::Kind::NotScannable, "no height"},
-      // Bars of one picture-box pixel, drawn from a height just above their top.
+      // Bars of one picture-box pixel.
       {Symbology::Code128,
        "AB12cd",
-       {.barHeight = 0.03, .dpi = 168},
+       {.barHeight = 0.006, .dpi = 168},
        Warning::Kind::NotScannable,
        "the bars are 2 device pixels (0.00595 in) high on a symbol 0.768 in wide: no scanner's "
        "line crosses every bar"},
       {Symbology::Code39,
        "AB",
-       {.scale = 1, .barHeight = 0.055, .dpi = 96},
+       {.scale = 1, .barHeight = 0.0104, .dpi = 96},
        Warning::Kind::NotScannable,
        "the bars are 1 device pixel (0.0104 in) high: no scanner reads the symbol"},
       // PDF417 rows of no height, printed over one another.
@@ -222,12 +249,23 @@ TEST(Warnings, SaySoWhenTheSymbolIsDrawnAllTheSame) {
       {Symbology::PDF417, "Halvorin", {.dpi = 5}, Warning::Kind::NotScannable, "rows"},
       {Symbology::EAN13,
        "400638133393",
-       {.barHeight = 0.5},
-       Warning::Kind::BarHeightRounded,
-       "the bars are 0.75 in high, not 0.5 in"},
+       {.xDimension = 0.25, .printerDpi = 203},
+       Warning::Kind::XDimensionOutOfRange,
+       "EAN-13 permits 80 % to 200 % of 0.330 mm (0.264 to 0.660 mm): X = 2 dots = 0.250 mm at "
+       "203 dpi is 75.8 %"},
+      {Symbology::EAN8,
+       "9638507",
+       {.xDimension = 0.7, .printerDpi = 300},
+       Warning::Kind::XDimensionOutOfRange,
+       "X = 8 dots = 0.677 mm at 300 dpi is 205.3 %"},
+      {Symbology::Code39,
+       "AB",
+       {.xDimension = 0.15, .printerDpi = 300},
+       Warning::Kind::XDimensionOutOfRange,
+       "X = 2 dots = 0.169 mm at 300 dpi is below 0.191 mm (7.5 mil)"},
       {Symbology::PDF417,
        "Price: 5\xE2\x82\xAC, 3\xCE\xA9 \xCE\xB1\xCE\xB2\xCE\xB3",
-       {},
+       {.encoding = TextEncoding::CodePage},
        Warning::Kind::Substituted,
        "4 characters outside Windows-1252 drawn as '?': '\xCE\xA9' (U+03A9) at position 13, "
        "'\xCE\xB1' (U+03B1) at position 15, '\xCE\xB2' (U+03B2) at position 16 and 1 more"},
@@ -255,8 +293,17 @@ TEST(Warnings, SaySoWhenTheSymbolIsDrawnAllTheSame) {
 TEST(Pdf417Bytes, HoldExactlyTheBytesGiven) {
   const std::vector<std::uint8_t> bytes = {0x00, 0x7F, 0x80, 0x81, 0xE9, 0xFF, 'A'};
   const Image image = drawPdf417(bytes, {.verify = true});
-  EXPECT_EQ(testing::zxingRead(testing::greyOf(image), Symbology::PDF417),
-            std::string(bytes.begin(), bytes.end()));
+  // Without an ECI a reader shows each byte as the ISO/IEC 8859-1 character of that code.
+  std::string latin1;
+  for (const std::uint8_t b : bytes) {
+    if (b < 0x80) {
+      latin1 += static_cast<char>(b);
+    } else {
+      latin1 += static_cast<char>(0xC0 | (b >> 6));
+      latin1 += static_cast<char>(0x80 | (b & 0x3F));
+    }
+  }
+  EXPECT_EQ(testing::zxingRead(testing::greyOf(image), Symbology::PDF417), latin1);
 }
 
 // The caption's point size becomes pixels at the resolution, and lies wholly inside the
@@ -285,14 +332,13 @@ TEST(Resolution, KeepsTheCaptionInsideThePicture) {
 
 TEST(Resolution, TurnsTheBarHeightInInchesIntoPixels) {
   for (const double dpi : {72.0, 150.0, 300.0}) {
-    // Code 128 bars run from 5 pixels below the top to the bar height (the last row is the
-    // surface's when its height, 10 twips more than the bars', rounds down).
+    // The bars are the height asked, to the device pixel, whatever the method's rows.
     const Image image =
         draw(Symbology::Code128, "AB",
              {.scale = 2, .barHeight = 0.5, .dpi = dpi, .quietZone = QuietZone::none()});
     int black = 0;
-    for (int y = 0; y < image.height(); ++y) black += image.pixel(12, y) == 0 ? 1 : 0;
-    EXPECT_NEAR(black, 2 * (0.5 * dpi - 5 + 1), 2) << dpi;
+    for (int y = 0; y < image.height(); ++y) black += image.pixel(0, y) == 0 ? 1 : 0;
+    EXPECT_EQ(black, 2 * 0.5 * dpi) << dpi;
     EXPECT_EQ(image.dpi(), 2 * dpi);
   }
 }

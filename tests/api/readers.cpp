@@ -8,6 +8,7 @@
 #include <ZXing/ReadBarcode.h>
 
 #include <atomic>
+#include <charconv>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -39,7 +40,9 @@ std::optional<GreyPixels> readPng(const std::vector<std::uint8_t>& bytes) {
   return out;
 }
 
-std::optional<GreyPixels> renderSvg(const std::string& svg, int width, int height) {
+namespace {
+
+std::optional<GreyPixels> renderSvgWith(const std::string& svg, const std::string& size) {
   namespace fs = std::filesystem;
   // (Tests may render on several threads at once.)
   static std::atomic<int> serial = 0;
@@ -49,8 +52,7 @@ std::optional<GreyPixels> renderSvg(const std::string& svg, int width, int heigh
   const std::string in = base.string() + ".svg";
   const std::string out = base.string() + ".png";
   std::ofstream(in, std::ios::binary) << svg;
-  const std::string command = "rsvg-convert -w " + std::to_string(width) + " -h " +
-                              std::to_string(height) + " -o '" + out + "' '" + in + "'";
+  const std::string command = "rsvg-convert " + size + " -o '" + out + "' '" + in + "'";
   std::optional<GreyPixels> pixels;
   if (std::system(command.c_str()) == 0) {
     std::ifstream file(out, std::ios::binary);
@@ -61,6 +63,20 @@ std::optional<GreyPixels> renderSvg(const std::string& svg, int width, int heigh
   fs::remove(in, ignored);
   fs::remove(out, ignored);
   return pixels;
+}
+
+}  // namespace
+
+std::optional<GreyPixels> renderSvg(const std::string& svg, int width, int height) {
+  return renderSvgWith(svg, "-w " + std::to_string(width) + " -h " + std::to_string(height));
+}
+
+std::optional<GreyPixels> renderSvgAt(const std::string& svg, double pixelsPerInch) {
+  // The resolution with every digit, so that rsvg-convert reads the very same double.
+  char digits[32];
+  const std::string resolution(digits,
+                               std::to_chars(digits, digits + sizeof digits, pixelsPerInch).ptr);
+  return renderSvgWith(svg, "--dpi-x " + resolution + " --dpi-y " + resolution);
 }
 
 std::optional<std::string> zxingRead(const GreyPixels& pixels, Symbology symbology) {
@@ -86,13 +102,12 @@ std::optional<std::string> zxingRead(const GreyPixels& pixels, Symbology symbolo
   hints.setFormats(format);
   hints.setTryHarder(true);
   hints.setTryRotate(false);
+  // What a reader shows: the ECI applied, and without one ISO/IEC 8859-1 (not zxing-cpp's guess).
+  if (symbology == Symbology::PDF417) hints.setCharacterSet("ISO-8859-1");
   const ZXing::Result result = ZXing::ReadBarcode(
       ZXing::ImageView(pixels.grey.data(), pixels.width, pixels.height, ZXing::ImageFormat::Lum),
       hints);
   if (!result.isValid()) return std::nullopt;
-  if (symbology == Symbology::PDF417) {
-    return std::string(result.bytes().begin(), result.bytes().end());
-  }
   return result.text();
 }
 

@@ -22,8 +22,11 @@ GreyPixels greyOf(const Image& image);
 std::optional<GreyPixels> readPng(const std::vector<std::uint8_t>& bytes);
 // An SVG document rendered by rsvg-convert at width x height pixels.
 std::optional<GreyPixels> renderSvg(const std::string& svg, int width, int height);
+// The same rendered at a resolution, to the size in pixels that its width and height ask for.
+std::optional<GreyPixels> renderSvgAt(const std::string& svg, double pixelsPerInch);
 
-// What zxing-cpp reads (the text; for PDF417 the bytes), or nothing.
+// What zxing-cpp reads (the text; for PDF417 with its ECI applied, ISO/IEC 8859-1 without one),
+// or nothing.
 std::optional<std::string> zxingRead(const GreyPixels& pixels, Symbology symbology);
 // What zbar reads (linear symbologies only), or nothing.
 std::optional<std::string> zbarRead(const GreyPixels& pixels, Symbology symbology);

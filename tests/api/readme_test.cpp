@@ -36,6 +36,8 @@ TEST(ReadmeExample, WritesTheLabelItPromises) {
   const Image same = draw(Symbology::Code128, "AB12cd", {.caption = true, .scale = 3});
   EXPECT_EQ(pixels->width, same.width());
   EXPECT_EQ(contents(dir / "label.svg"), same.svg());
+  const std::vector<std::uint8_t> pdf = same.pdf();
+  EXPECT_EQ(contents(dir / "label.pdf"), std::string(pdf.begin(), pdf.end()));
   EXPECT_THAT(contents(dir / "err"),
               ::testing::HasSubstr("character 'c' (U+0063) at position 1 is not in the Code 39 "
                                    "character set"));

@@ -109,10 +109,46 @@ void expectBarsAreTheBlackPixels(const Image& image) {
 // pixel per picture-box pixel and on several.
 TEST_P(SvgOfEverySymbol, BarsAreThePictureBoxsBlackPixels) {
   const Symbol& s = GetParam();
-  for (const Options options :
+  for (const Options& options :
        {Options{.scale = 1}, Options{.scale = 1, .dpi = 203}, Options{.scale = 3, .dpi = 203}}) {
     SCOPED_TRACE(std::to_string(options.dpi) + " dpi x " + std::to_string(options.scale));
     expectBarsAreTheBlackPixels(drawnWithVectors(s.symbology, s.text, options));
+  }
+}
+
+// Rendered at the resolution it states, as a user's viewer or converter renders it, the SVG has
+// exactly the PNG's pixels across and down (its size in inches is never rounded to a neighbouring
+// pixel count), and its view box starts at 0,0; a linear symbol's bars fall on the PNG's pixels.
+TEST_P(SvgOfEverySymbol, RendersAtItsStatedResolutionToThePngsSize) {
+  const Symbol& s = GetParam();
+  struct Case {
+    double dpi;
+    int scale;
+    bool caption;
+  };
+  const Case cases[] = {
+      {96, 0, false}, {96, 0, true},   {67.5, 1, true},  {300, 1, false}, {203.2, 3, false},
+      {72, 2, true},  {600, 1, false}, {101.7, 2, true}, {10, 4, false},  {1200, 1, false},
+  };
+  for (const Case& c : cases) {
+    const bool caption = c.caption && s.symbology != Symbology::PDF417;
+    const Image image =
+        draw(s.symbology, s.text, {.caption = caption, .scale = c.scale, .dpi = c.dpi});
+    if (image.width() * image.height() > 4000 * 4000) continue;  // no more than rsvg-convert takes
+    const std::string svg = image.svg();
+    const std::string where =
+        "at " + std::to_string(c.dpi) + " dpi, scale " + std::to_string(c.scale);
+    const std::size_t viewBox = svg.find("viewBox=\"");
+    ASSERT_NE(viewBox, std::string::npos) << where;
+    EXPECT_EQ(svg.substr(viewBox + 9, 4), "0 0 ") << where;
+    const auto rendered = testing::renderSvgAt(svg, image.dpi());
+    ASSERT_TRUE(rendered) << where;
+    EXPECT_EQ(rendered->width, image.width()) << where;
+    EXPECT_EQ(rendered->height, image.height()) << where;
+    if (!caption && s.symbology != Symbology::PDF417 && rendered->width == image.width() &&
+        rendered->height == image.height()) {
+      EXPECT_EQ(rendered->grey, testing::greyOf(image).grey) << where;
+    }
   }
 }
 

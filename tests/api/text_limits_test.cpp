@@ -72,7 +72,7 @@ TEST(LongText, IsRefusedWithTheLibrarysErrorBeforeItIsCopied) {
        "1850 letters, 2710 digits or 1100 other bytes"},
       {halvorin::Symbology::EAN8, units + "\xf0\x9f\x98\x80",
        static_cast<std::int32_t>(0x80040201u), "Should be 7 Digit Numbers",
-       "EAN-8 takes its 7 data digits (the check digit is computed); the text has 32769 "
+       "EAN-8 takes its 7 data digits, or 8 with the check digit; the text has 32769 "
        "characters"},
   };
   for (const LongTextCase& c : cases) {

@@ -113,6 +113,35 @@ TEST_F(CommandLine, BatchWritesSvgAndPdf417) {
   EXPECT_EQ(readFile(dir_ / "pdf/1.svg").rfind("<?xml", 0), 0u);
 }
 
+TEST_F(CommandLine, BatchTakesThePdf417Options) {
+  std::ofstream(dir_ / "t.txt")
+      << "\xD0\x91\xD0\xB8\xD0\xBB\xD0\xB5\xD1\x82 1\n"
+      << "\xCE\x95\xCE\xB9\xCF\x83\xCE\xB9\xCF\x84\xCE\xAE\xCF\x81\xCE\xB9\xCE\xBF 2\n";
+  const std::string options = "batch -s pdf417 --encoding utf8 --rows 10 --verify ";
+  const CliResult low = run(options + "--row-height 2 -o low t.txt");
+  ASSERT_EQ(low.status, 0) << low.err;
+  const CliResult high = run(options + "--row-height 4 -o high t.txt");
+  ASSERT_EQ(high.status, 0) << high.err;
+  // UTF-8 under its ECI: zxing-cpp's bytes are the line's own.
+  EXPECT_EQ(decoded(dir_ / "low/1.png", halvorin::testing::Format::PDF417),
+            "\xD0\x91\xD0\xB8\xD0\xBB\xD0\xB5\xD1\x82 1");
+  // Ten rows, each two modules (of 2 pixels) taller; the white line the surface has below the
+  // last row (TextHeight counts the empty line after the last line break) is cropped away with
+  // the rest of the white beyond the quiet zone.
+  const auto lowPicture = halvorin::testing::readPng(readFile(dir_ / "low/2.png"));
+  const auto highPicture = halvorin::testing::readPng(readFile(dir_ / "high/2.png"));
+  ASSERT_TRUE(lowPicture && highPicture);
+  EXPECT_EQ(highPicture->height() - lowPicture->height(), 10 * 2 * 2);
+  EXPECT_EQ(highPicture->width(), lowPicture->width());
+  // Too much for the rows asked: the line fails with the limit.
+  std::ofstream(dir_ / "long.txt") << std::string(600, 'A') << "\n";
+  const CliResult refused = run("batch -s pdf417 --rows 3 -o long long.txt");
+  EXPECT_EQ(refused.status, 1);
+  EXPECT_NE(refused.err.find("line 1: error -2147220991 (PDF417): Too much data for 3 rows"),
+            std::string::npos)
+      << refused.err;
+}
+
 std::vector<std::string> linesOf(const std::string& text) {
   std::vector<std::string> lines;
   std::istringstream in(text);
@@ -121,11 +150,11 @@ std::vector<std::string> linesOf(const std::string& text) {
 }
 
 TEST_F(CommandLine, BatchReportsFailuresInLineOrderAndCountsThemByError) {
-  // Ten thousand EAN-13 texts with their check digit, a common mistake: the same error on every
-  // line, and a few of another among them.
+  // Ten thousand EAN-13 texts with a digit too many: the same error on every line, and a few of
+  // another among them.
   std::string texts;
   for (int i = 1; i <= 10000; ++i) {
-    texts += i % 1000 == 0 ? "40063813339A\n" : std::to_string(4006381333900LL + i % 10) + "\n";
+    texts += i % 1000 == 0 ? "40063813339A\n" : std::to_string(40063813339000LL + i % 10) + "\n";
   }
   const CliResult r = run("batch -s ean13 --jobs 8 -o out -", texts);
   EXPECT_EQ(r.status, 1);
@@ -134,8 +163,8 @@ TEST_F(CommandLine, BatchReportsFailuresInLineOrderAndCountsThemByError) {
   // Told once each, in line order: the length error of line 1, then the character of line 1000.
   EXPECT_EQ(lines.at(0), "halvorin: line 1: error -2147220991 (EAN13): Should be 12 Digit Numbers");
   EXPECT_EQ(lines.at(1),
-            "halvorin: line 1: hint: EAN-13 takes its 12 data digits (the check digit is "
-            "computed); the text has 13 characters");
+            "halvorin: line 1: hint: EAN-13 takes its 12 data digits, or 13 with the check "
+            "digit; the text has 14 characters");
   EXPECT_EQ(lines.at(2),
             "halvorin: line 1000: error -2147220991 (EAN13): An Invalid Character Found in Bar "
             "Text");

@@ -20,7 +20,7 @@ TEST_F(CommandLine, DrawsCode128IntoTheDefaultFile) {
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(decodedPng(readFile(dir_ / "code128.png"), Format::Code128), "1234");
   // Scale 2 and the quiet zone: (74 + 4) x 2 pixels wide.
-  EXPECT_THAT(r.err, ::testing::HasSubstr("wrote code128.png (156 x"));
+  EXPECT_THAT(r.err, ::testing::HasSubstr("wrote code128.png (154 x"));
 }
 
 TEST_F(CommandLine, WritesThePngToStandardOutput) {
@@ -59,7 +59,7 @@ TEST_F(CommandLine, TracesEveryOperationAsJsonLines) {
       R"({"object":"screen","op":"get","member":"TwipsPerPixelY","args":[],"result":{"type":"Single","value":15}})");
   EXPECT_EQ(
       trace[10],
-      R"({"object":"surface","op":"call","member":"Line","args":[{"type":"Integer","value":6},{"type":"Integer","value":6},{"type":"Integer","value":5},{"type":"Integer","value":6},{"type":"Double","value":96},{"type":"Long","value":0}]})");
+      R"({"object":"surface","op":"call","member":"Line","args":[{"type":"Integer","value":6},{"type":"Integer","value":6},{"type":"Integer","value":5},{"type":"Integer","value":6},{"type":"Double","value":101},{"type":"Long","value":0}]})");
   EXPECT_EQ(
       trace.back(),
       R"({"object":"surface","op":"putref","member":"Picture","args":[{"type":"Object","value":"object"}]})");

@@ -1,6 +1,8 @@
 // The ean13 and ean8 commands run as a user runs them.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "cli/cli_fixture.h"
 #include "cli/decoded_png.h"
 
@@ -27,30 +29,40 @@ TEST_F(CommandLine, DrawsEAN8ToStandardOutput) {
   EXPECT_EQ(decodedPng(r.out, Format::EAN8), "96385074");
 }
 
-TEST_F(CommandLine, ReportsTheLibrarysErrorAndWritesNoFile) {
-  // The check digit is computed, so 13 digits are one too many.
-  const CliResult r = run("ean13 -o x.png 4006381333931");
-  EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.err,
-            "halvorin: error -2147220991 (EAN13): Should be 12 Digit Numbers\n"
-            "halvorin: hint: EAN-13 takes its 12 data digits (the check digit is computed); the "
-            "text has 13 characters\n");
-  EXPECT_FALSE(fs::exists(dir_ / "x.png"));
-}
-
-// EAN draws its bars in steps of 72 pixels: a height between steps goes to the nearest one, and
-// the command says so.
-TEST_F(CommandLine, TakesTheNearestStepOfAnEANBarHeightAndSaysSo) {
-  CliResult r = run("ean8 --bar-height 1.2 -o x.png 9638507");
-  EXPECT_EQ(r.status, 0);
-  EXPECT_EQ(r.err,
-            "halvorin: warning: EAN-8 draws its bars in steps of 72 pixels (0.75 in at 96 dpi): "
-            "the bars are 1.5 in high, not 1.2 in\n"
-            "halvorin: wrote x.png (186 x 294 pixels)\n");
-  EXPECT_TRUE(isPng(readFile(dir_ / "x.png")));
-  r = run("ean8 --bar-height 1 --dpi 144 -o y.png 9638507");  // two steps exactly
-  EXPECT_EQ(r.status, 0);
-  EXPECT_EQ(r.err.find("warning"), std::string::npos) << r.err;
+// EAN as printed: the check digit may be given, and a wrong one is named; a wrong length is the
+// library's error.
+TEST_F(CommandLine, TakesTheCheckDigitAndNamesAWrongOne) {
+  struct Case {
+    const char* args;
+    int status;
+    const char* err;
+  };
+  const Case cases[] = {
+      {"ean13 -o x.png 4006381333931", 0, "halvorin: wrote x.png (226 x 156 pixels)\n"},
+      {"ean8 -o x.png 96385074", 0, "halvorin: wrote x.png (162 x 156 pixels)\n"},
+      {"ean13 -o x.png 4006381333932", 1,
+       "halvorin: error -2147220991 (EAN13): Wrong Check Digit\n"
+       "halvorin: hint: check digit 2 is wrong: 400638133393 has check digit 1\n"},
+      {"ean8 -o x.png 96385070", 1,
+       "halvorin: error -2147220991 (EAN8): Wrong Check Digit\n"
+       "halvorin: hint: check digit 0 is wrong: 9638507 has check digit 4\n"},
+      {"ean13 -o x.png 40063813339312", 1,
+       "halvorin: error -2147220991 (EAN13): Should be 12 Digit Numbers\n"
+       "halvorin: hint: EAN-13 takes its 12 data digits, or 13 with the check digit; the text "
+       "has 14 characters\n"},
+  };
+  for (const Case& c : cases) {
+    fs::remove(dir_ / "x.png");
+    const CliResult r = run(c.args);
+    EXPECT_EQ(r.status, c.status) << c.args;
+    EXPECT_EQ(r.err, c.err) << c.args;
+    EXPECT_EQ(fs::exists(dir_ / "x.png"), c.status == 0) << c.args;
+    if (c.status == 0) {
+      const bool ean13 = std::string(c.args).rfind("ean13", 0) == 0;
+      EXPECT_EQ(decodedPng(readFile(dir_ / "x.png"), ean13 ? Format::EAN13 : Format::EAN8),
+                ean13 ? "4006381333931" : "96385074");
+    }
+  }
 }
 
 }  // namespace

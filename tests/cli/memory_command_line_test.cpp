@@ -68,7 +68,7 @@ TEST_F(MemoryOfCommand, ATextLongerThanAnySymbolHoldsIsRefusedWhileRead) {
   const Case cases[] = {
       {"ean13",
        "halvorin: error -2147220991 (EAN13): Should be 12 Digit Numbers\n"
-       "halvorin: hint: EAN-13 takes its 12 data digits (the check digit is computed); "
+       "halvorin: hint: EAN-13 takes its 12 data digits, or 13 with the check digit; "
        "the text has 33554432 characters\n"},
       {"code128", "halvorin: error 6 (Halvorin): Overflow\n"},
       {"code39", "halvorin: error 6 (Halvorin): Overflow\n"},
@@ -100,7 +100,7 @@ TEST_F(MemoryOfCommand, BatchOfLargeSymbolsSharesOneBudgetOnAllItsThreads) {
   std::string lines;
   for (int i = 0; i < 6; ++i) lines += "C#O\n";
   std::ofstream(dir_ / "large.txt") << lines;
-  const Measured m = measure("batch --caption --dpi 14400 --jobs 6 -o out large.txt");
+  const Measured m = measure("batch --caption --font-size 8 --dpi 14400 --jobs 6 -o out large.txt");
   ASSERT_EQ(m.status, 0) << m.err;
   EXPECT_TRUE(fs::exists(dir_ / "out/6.png"));
   // The budget of 1 GiB, and the one draw allowed over it.
@@ -109,12 +109,13 @@ TEST_F(MemoryOfCommand, BatchOfLargeSymbolsSharesOneBudgetOnAllItsThreads) {
 
 TEST_F(MemoryOfCommand, AFailureToAllocateIsTheRuntimesOutOfMemoryError) {
   const Measured one =
-      measure("code128 --caption --dpi 14400 -o one.png 'C#O'", "ulimit -v 400000");
+      measure("code128 --caption --font-size 8 --dpi 14400 -o one.png 'C#O'", "ulimit -v 400000");
   EXPECT_EQ(one.status, 1);
   EXPECT_EQ(one.err, "halvorin: error 7 (Halvorin): Out of memory\n");
   EXPECT_FALSE(fs::exists(dir_ / "one.png"));
   std::ofstream(dir_ / "t.txt") << "AB\nC#O\n";
-  const Measured batch = measure("batch --caption --dpi 14400 -o out t.txt", "ulimit -v 400000");
+  const Measured batch =
+      measure("batch --caption --font-size 8 --dpi 14400 -o out t.txt", "ulimit -v 400000");
   EXPECT_EQ(batch.status, 1);
   EXPECT_NE(batch.err.find("halvorin: line 1: error 7 (Halvorin): Out of memory\n"),
             std::string::npos)

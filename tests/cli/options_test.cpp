@@ -38,44 +38,68 @@ TEST(Options, EndsOptionsAtDoubleDashAndReadsStandardInputForADash) {
 }
 
 TEST(Options, RefusesMistakes) {
-  // Each with the message that names its own mistake, so that no row passes for another's.
+  // Each with the message that names its own mistake, so that no row passes for another's, and
+  // the command whose help the message points to (none for the whole program's).
   struct Case {
     std::vector<std::string> args;
     std::string message;
+    std::string help;
   };
   const std::string scale = "--scale needs a whole number from 1 to 32, not ";
   const std::string quietZone =
       "--quiet-zone needs 'none' or a whole number of modules from 0 to 1000, not ";
   const Case cases[] = {
-      {{}, "no command given"},
-      {{"code93", "x"}, "unknown command 'code93'; did you mean 'code39'?"},
-      {{"code128"}, "no text given"},
+      {{}, "no command given", ""},
+      {{"code93", "x"}, "unknown command 'code93'; did you mean 'code39'?", ""},
+      {{"code128"}, "no text given", "code128"},
       {{"code128", "a", "b"},
        "give exactly one text (quote a text with spaces; '--' before a text that begins with a "
-       "dash)"},
-      {{"code128", "--bar-height"}, "--bar-height: 1 required H missing"},
-      {{"code128", "--bar-height", "tall", "x"}, "--bar-height needs a number, not 'tall'"},
-      {{"code128", "--bar-height", "nan", "x"}, "--bar-height needs a number, not 'nan'"},
-      {{"code128", "--dpi", "0", "x"}, "--dpi must lie between 1 and 14400"},
-      {{"code128", "--colour", "x"}, "unknown option '--colour' for code128"},
-      {{"pdf417", "--bar-height", "1", "x"}, "unknown option '--bar-height' for pdf417"},
-      {{"pdf417", "--caption", "x"}, "unknown option '--caption' for pdf417"},
-      {{"samples", "text"}, "samples takes no text"},
+       "dash)",
+       "code128"},
+      {{"code128", "--bar-height"}, "--bar-height: 1 required H missing", "code128"},
+      {{"code128", "--bar-height", "tall", "x"},
+       "--bar-height needs a number, not 'tall'",
+       "code128"},
+      {{"code128", "--bar-height", "nan", "x"},
+       "--bar-height needs a number, not 'nan'",
+       "code128"},
+      {{"code128", "--dpi", "0", "x"}, "--dpi must lie between 1 and 14400", "code128"},
+      {{"code128", "--colour", "x"}, "unknown option '--colour' for code128", "code128"},
+      {{"pdf417", "--bar-height", "1", "x"},
+       "unknown option '--bar-height' for pdf417; did you mean '--row-height'?",
+       "pdf417"},
+      {{"pdf417", "--caption", "x"}, "unknown option '--caption' for pdf417", "pdf417"},
+      {{"samples", "text"}, "samples takes no text", "samples"},
       {{"code128", "--trace", "-", "-o", "-", "x"},
-       "the trace and the picture cannot both go to standard output"},
+       "the trace and the picture cannot both go to standard output",
+       "code128"},
       {{"code128", "-o", "label.jpg", "x"},
-       "cannot write 'label.jpg': the supported formats are .png and .svg"},
+       "cannot write 'label.jpg': the supported formats are .png, .svg, .pdf and .eps",
+       "code128"},
       {{"code128", "-o", "label.png", "--format", "svg", "x"},
-       "'label.png' names a .png file, but --format asks for svg"},
-      {{"code128", "--format", "gif", "x"}, "--format needs png or svg, not 'gif'"},
-      {{"code128", "--scale", "0", "x"}, scale + "'0'"},
-      {{"code128", "--scale", "33", "x"}, scale + "'33'"},
-      {{"code128", "--scale", "2.5", "x"}, scale + "'2.5'"},
-      {{"code128", "--quiet-zone", "wide", "x"}, quietZone + "'wide'"},
-      {{"code128", "--quiet-zone", "-1", "x"}, quietZone + "'-1'"},
-      {{"ean13", "--strict", "400638133393"}, "unknown option '--strict' for ean13"},
-      {{"samples", "--late-bound"}, "unknown option '--late-bound' for samples"},
-      {{"--late-bound", "register"}, "register takes no arguments"},
+       "'label.png' names a .png file, but --format asks for svg",
+       "code128"},
+      {{"code128", "--format", "gif", "x"},
+       "--format needs png, svg, pdf or eps, not 'gif'",
+       "code128"},
+      {{"code128", "--scale", "0", "x"}, scale + "'0'", "code128"},
+      {{"code128", "--scale", "33", "x"}, scale + "'33'", "code128"},
+      {{"code128", "--scale", "2.5", "x"}, scale + "'2.5'", "code128"},
+      {{"code128", "--quiet-zone", "wide", "x"}, quietZone + "'wide'", "code128"},
+      {{"code128", "--quiet-zone", "-1", "x"}, quietZone + "'-1'", "code128"},
+      {{"ean13", "--strict", "400638133393"}, "unknown option '--strict' for ean13", "ean13"},
+      {{"samples", "--late-bound"}, "unknown option '--late-bound' for samples", "samples"},
+      {{"--late-bound", "register"}, "register takes no arguments", "register"},
+      {{"code128", "--dpi", "abc", "x"}, "--dpi needs a number, not 'abc'", "code128"},
+      {{"samples", "--dpi", "abc"}, "--dpi needs a number, not 'abc'", "samples"},
+      {{"batch", "--dpi", "0", "lines.txt"}, "--dpi must lie between 1 and 14400", "batch"},
+      {{"--late-bound", "samples"},
+       "--late-bound draws one symbol; samples does not take it",
+       "samples"},
+      {{"--late-bound", "batch", "lines.txt"},
+       "--late-bound draws one symbol; batch does not take it",
+       "batch"},
+      {{"unregister", "x"}, "unregister takes no text", "unregister"},
   };
   for (const Case& c : cases) {
     std::string shown;
@@ -85,6 +109,7 @@ TEST(Options, RefusesMistakes) {
       ADD_FAILURE() << "accepted:" << shown;
     } catch (const UsageError& e) {
       EXPECT_EQ(e.message, c.message) << shown;
+      EXPECT_EQ(e.command, c.help) << shown;
     }
   }
 }
@@ -149,7 +174,7 @@ TEST(Options, SuggestsTheNearestName) {
   EXPECT_EQ(messageOf({"code93", "x"}), "unknown command 'code93'; did you mean 'code39'?");
   EXPECT_EQ(messageOf({"pdf417", "--caption", "x"}), "unknown option '--caption' for pdf417");
   EXPECT_EQ(messageOf({"code128", "-o", "label.jpg", "x"}),
-            "cannot write 'label.jpg': the supported formats are .png and .svg");
+            "cannot write 'label.jpg': the supported formats are .png, .svg, .pdf and .eps");
 }
 
 TEST(Options, GivesEachCommandItsOwnHelp) {

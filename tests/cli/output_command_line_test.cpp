@@ -27,8 +27,8 @@ using halvorin::testing::readFile;
 namespace fs = std::filesystem;
 
 // What "Hello" and "Hi" draw as, in the messages.
-constexpr const char* kHelloSize = " (222 x 198 pixels)\n";
-constexpr const char* kHiSize = " (156 x 198 pixels)\n";
+constexpr const char* kHelloSize = " (220 x 200 pixels)\n";
+constexpr const char* kHiSize = " (154 x 200 pixels)\n";
 
 // The files in the folder besides the fixture's own, hidden ones (temporaries) included.
 std::set<std::string> filesMade(const fs::path& dir) {

@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""check_man_page.py PAGE PROGRAM...: `man -l PAGE` shows every command and option of PROGRAM.
+"""check_man_page.py PAGE PROGRAM...: `man -l PAGE` shows every command and option of PROGRAM,
+and the sections of a manual page that its help holds.
 
 The commands and options are taken from what the program prints for --help at the time of the
 test (and from each command's own --help), not from a copy, and by rules of its own rather than
@@ -8,7 +9,10 @@ the page generator's, so that a fault in the generator's reading of the help sho
 - options: every word of a help that starts with "-" or "--" and a letter;
 - commands: the first word of each entry (the lines indented as the first one) under a heading
   (a line at the left margin ending with ":") that speaks of commands, and the words that follow the program's name (or a "|"
-  after it) in the usage lines.
+  after it) in the usage lines;
+- sections: a heading of the top-level help that names a section of a manual page (such as
+  "Exit status:" or "Examples:") must be that section of the page, and the first line of each
+  of its entries (an example's whole command, else its first word) must show inside it.
 """
 
 import os
@@ -63,6 +67,48 @@ def commands_in(help_text):
     return list(dict.fromkeys(names))
 
 
+SECTIONS = ("EXIT STATUS", "ENVIRONMENT", "FILES", "NOTES", "BUGS", "EXAMPLES", "SEE ALSO")
+
+
+def sections_in(help_text):
+    """{section: [what each entry must show]} for the headings that name a page's section."""
+    sections = {}
+    current = None
+    entry_indent = None
+    for raw in help_text.splitlines():
+        if not raw.strip():
+            continue
+        if not raw[0].isspace():
+            name = raw.strip().rstrip(":").upper()
+            current = name if raw.strip().endswith(":") and name in SECTIONS else None
+            if current:
+                sections[current] = []
+            entry_indent = None
+            continue
+        if current is None:
+            continue
+        indent = len(raw) - len(raw.lstrip())
+        if entry_indent is None:
+            entry_indent = indent
+        if indent == entry_indent:
+            first = raw.strip() if current == "EXAMPLES" else raw.split()[0]
+            sections[current].append(first)
+    return sections
+
+
+def shown_sections(text):
+    """{heading: [its lines]} of what `man` shows."""
+    shown = {}
+    heading = None
+    for line in text.splitlines():
+        if line and not line[0].isspace():
+            heading = line.strip()
+            shown.setdefault(heading, [])
+        elif heading is not None:
+            shown[heading].append(" ".join(line.split()))
+    return shown
+
+
 def main():
     if len(sys.argv) < 3:
         print(__doc__, file=sys.stderr)
@@ -93,6 +139,18 @@ def main():
     if missing:
         print("check_man_page.py: man -l %s does not show: %s" % (page, " ".join(missing)))
         return 1
+    shown = shown_sections(text)
+    for section, entries in sections_in(top).items():
+        if section not in shown:
+            print("check_man_page.py: man -l %s has no section %s" % (page, section))
+            return 1
+        body = "\n".join(shown[section])
+        absent = [e for e in entries if " ".join(e.split()) not in body]
+        if absent:
+            print("check_man_page.py: the section %s of man -l %s does not show: %s"
+                  % (section, page, "; ".join(absent)))
+            return 1
+        print("man -l shows the section %s with its %d entries" % (section, len(entries)))
     print("man -l shows all %d commands and %d options: %s" % (
         len(commands), len(options), " ".join(commands + options)))
     return 0

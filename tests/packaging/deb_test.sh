@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
 # `cpack -G DEB` makes a Debian package of the build that holds the library, headers, CMake and
-# pkg-config files, font, command and manual page, and whose halvorin draws PDF417 once
-# installed. On a throwaway machine (CI, as root, with HALVORIN_TEST_DEB_INSTALL=1 or CI=true)
-# the package is really installed with apt and removed again at the end; elsewhere it is
-# unpacked into a scratch root (dpkg -x) and run from there.
+# pkg-config files, font, command, manual page, README and changelog, and every file the help
+# names under "Files:", and whose halvorin draws PDF417 once installed. On a throwaway machine
+# (CI, as root, with HALVORIN_TEST_DEB_INSTALL=1 or CI=true) the package is really installed
+# with apt and removed again at the end; elsewhere it is unpacked into a scratch root (dpkg -x)
+# and run from there.
 # Run by ctest, which sets the HALVORIN_* variables below (tests/packaging/CMakeLists.txt).
 set -euo pipefail
 
-: "${HALVORIN_BUILD_DIR:?}" "${HALVORIN_READ_BARCODE:?}"
+: "${HALVORIN_BUILD_DIR:?}" "${HALVORIN_READ_BARCODE:?}" "${HALVORIN_CLI:?}"
 skip=77
 if [ "${HALVORIN_SANITIZED:-OFF}" = ON ]; then
   echo "skipped: a sanitizer build is not something to package (its library needs programs"
@@ -51,14 +52,40 @@ dpkg-deb --contents "$deb" | sed -E 's/ -> .*//' | awk '{print $NF}' >"$tmp/cont
 for file in ./usr/bin/halvorin ./usr/include/halvorin/component/quen_barcode.h \
     ./usr/share/fonts/truetype/halvorin/CodePDF417.ttf ./usr/share/man/man1/halvorin.1 \
     ./usr/lib/cmake/Halvorin/HalvorinConfig.cmake ./usr/lib/cmake/Halvorin/HalvorinConfigVersion.cmake \
-    ./usr/lib/pkgconfig/halvorin.pc ./usr/lib/libhalvorin.so; do
+    ./usr/lib/pkgconfig/halvorin.pc ./usr/lib/libhalvorin.so \
+    ./usr/share/doc/halvorin/README.md ./usr/share/doc/halvorin/CHANGELOG.md; do
   grep -qxF -- "$file" "$tmp/contents" || fail "the package has no $file"
 done
+# What the help (and so the manual page) lists under "Files:" as the package's own.
+"$HALVORIN_CLI" --help |
+  awk '/^[^ ]/ { files = ($0 == "Files:") } files && $1 ~ /^\/usr\// { print $1 }' >"$tmp/files-named"
+[ -s "$tmp/files-named" ] || fail "the help names no file under /usr"
+while read -r file; do
+  grep -qxF -- ".$file" "$tmp/contents" || fail "the help names $file, which the package lacks"
+  echo "   named in the help and in the package: $file"
+done <"$tmp/files-named"
 grep -q '^\./usr/lib/libhalvorin\.so\.1' "$tmp/contents" || fail "the package has no libhalvorin.so.1"
 depends="$(dpkg-deb --field "$deb" Depends)"
-for library in libfreetype libfontconfig zlib1g libstdc++; do
+for library in libfreetype libfontconfig zlib1g libcairo2 libstdc++; do
   [[ "$depends" == *"$library"* ]] || fail "the package does not depend on $library: $depends"
 done
+# The Python module, when the build has it: beside its stub in a folder the system's Python
+# searches, and the package needs the Python it was built for.
+python_module=""
+if compgen -G "$HALVORIN_BUILD_DIR/python/halvorin.*.so" >/dev/null; then
+  python_module="$(grep -E '^\./usr/lib/python3[^/]*/(dist|site)-packages/halvorin\..*\.so$' \
+    "$tmp/contents" | head -n 1)" || fail "the package has no Python module halvorin"
+  grep -qxF -- "$(dirname "$python_module")/halvorin.pyi" "$tmp/contents" ||
+    fail "the package has no halvorin.pyi beside $python_module"
+  [[ "$depends" == *"python3 (>= "* ]] || fail "the package does not depend on python3: $depends"
+  echo "   Python module: $python_module"
+fi
+# python_draws COMMAND...: the module the package installed draws PDF417 that reads back.
+python_draws() {
+  (cd "$tmp" && "$@" -c "import halvorin; halvorin.draw('pdf417', '$text').save('python.png')") ||
+    fail "the package's Python module cannot draw PDF417"
+  expect_pdf417 "$tmp/python.png"
+}
 # The fonts captions are drawn in: the package depends on the Debian package that holds the file
 # fontconfig finds for each family here, so a machine that installs it can draw every caption.
 caption_fonts=("DejaVu Sans")
@@ -113,6 +140,8 @@ if [ -n "$real_install" ]; then
     "$text") || fail "the installed halvorin cannot draw PDF417"
   expect_pdf417 "$tmp/installed.png"
   man -w halvorin >/dev/null || fail "man does not find the installed page"
+  # import halvorin with no further step.
+  if [ -n "$python_module" ]; then python_draws env -i PATH=/usr/bin:/bin HOME="$tmp" /usr/bin/python3; fi
   # A program built against the package, found where CMake looks by default.
   cmake -S "$here/consumer" -B "$tmp/consumer" -DCMAKE_CXX_COMPILER="${HALVORIN_CXX:-c++}" \
     -DCMAKE_BUILD_TYPE=Release >"$tmp/consumer.log" || { cat "$tmp/consumer.log"; fail "configure"; }
@@ -136,5 +165,9 @@ else
   (cd "$tmp" && isolated "$tmp/root/usr/bin/halvorin" pdf417 -o unpacked.png "$text") ||
     fail "the unpacked halvorin cannot draw PDF417"
   expect_pdf417 "$tmp/unpacked.png"
+  # The unpacked module finds the unpacked library by its relative run path.
+  if [ -n "$python_module" ]; then
+    python_draws isolated env PYTHONPATH="$tmp/root/$(dirname "$python_module")" /usr/bin/python3
+  fi
 fi
 echo "The Debian package is sound."

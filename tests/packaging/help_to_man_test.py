@@ -94,6 +94,47 @@ Options:
 """,
 }
 
+# A help that ends with what a manual page has beyond the options, each under its own heading,
+# in another order than the page's, and with prose of its own.
+WITH_SECTIONS = {
+    (): """\
+Usage:
+  halvorin code128 [--dpi DPI] [-o FILE] TEXT
+  halvorin register
+
+Draws a barcode and saves it as PNG.
+
+Commands:
+  code128       Code 128.
+  register      Records the class in the registry.
+
+Examples:
+  halvorin code128 --dpi 203.2 -o parcel.png "PARCEL 42"
+      A shipping label for a printer of 8 dots a millimetre.
+  halvorin register
+      Makes the class known to hosts.
+
+Files:
+  ~/.config/halvorin/registry
+                the component registry
+  .halvorinrc   a file whose name begins with a dot
+The paths are those of the package.
+
+Exit status:
+  0   drawn and written
+  2   a mistake in the command line
+
+Environment:
+  HALVORIN_REGISTRY   the registry file
+
+Options:
+  --dpi DPI     picture-box pixels per inch, such as 203.2
+  -o FILE       the PNG to write
+""",
+    ("register",): None,
+}
+WITH_SECTIONS[("code128",)] = WITH_SECTIONS[()]
+
 STAND_IN = """\
 import json, sys
 helps = {tuple(k): v for k, v in json.load(open(%r))}
@@ -197,6 +238,53 @@ class OptionLibraryLayout(unittest.TestCase):
         self.assertIn("halvorin - draws barcodes with the Halvorin library", self.page.shown)
         self.assertEqual(self.page.section("SYNOPSIS"), ["halvorin [OPTIONS] SUBCOMMAND", ""])
         self.assertIn("--late-bound", self.page.section("OPTIONS"))
+
+
+class ManualSections(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.page = Page(WITH_SECTIONS)
+
+    def headings(self):
+        return [line for line in self.page.shown.splitlines() if line and not line[0].isspace()]
+
+    def test_every_command_option_and_section_is_shown(self):
+        result = self.page.check()
+        self.assertEqual(result.returncode, 0, result.stdout + result.stderr)
+        self.assertIn("section EXAMPLES with its 2 entries", result.stdout)
+
+    def test_sections_in_the_order_of_a_manual_page(self):
+        headings = self.headings()
+        order = ["NAME", "SYNOPSIS", "DESCRIPTION", "COMMANDS", "OPTIONS", "EXIT STATUS",
+                 "ENVIRONMENT", "FILES", "EXAMPLES", "SEE ALSO"]
+        self.assertEqual([h for h in headings if h in order], order)
+
+    def test_each_section_holds_its_own_entries_and_prose(self):
+        files = self.page.section("FILES")
+        self.assertIn("~/.config/halvorin/registry", files)
+        self.assertIn(".halvorinrc", files)
+        self.assertIn("The paths are those of the package.", files)
+        self.assertEqual(self.page.section("EXIT STATUS")[:3],
+                         ["0      drawn and written", "", "2      a mistake in the command line"])
+        self.assertIn("HALVORIN_REGISTRY", self.page.section("ENVIRONMENT"))
+        description = self.page.section("DESCRIPTION")
+        self.assertEqual([l for l in description if l], ["Draws a barcode and saves it as PNG."])
+        self.assertIn("--dpi DPI", self.page.section("OPTIONS"))
+
+    def test_an_example_is_what_it_does_then_the_command(self):
+        examples = [l for l in self.page.section("EXAMPLES") if l]
+        self.assertEqual(examples, [
+            "A shipping label for a printer of 8 dots a millimetre.",
+            'halvorin code128 --dpi 203.2 -o parcel.png "PARCEL 42"',
+            "Makes the class known to hosts.",
+            "halvorin register",
+        ])
+
+    def test_a_help_without_sections_gets_only_see_also(self):
+        page = Page(HAND_WRITTEN)
+        headings = [l for l in page.shown.splitlines() if l and not l[0].isspace()]
+        self.assertNotIn("EXAMPLES", headings)
+        self.assertIn("SEE ALSO", headings)
 
 
 if __name__ == "__main__":

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs the build into a temporary prefix and uses it as a new user would:
 #  1. no installed file names the source tree, the build tree or the prefix itself;
-#  2. `man -l` on the installed page shows every command and option of the installed halvorin;
+#  2. `man -l` on the installed page shows every command and option of the installed halvorin,
+#     and the sections its help holds; the README and the changelog are installed as they are;
 #  3. a program built through find_package(Halvorin 1.0 CONFIG), one built through pkg-config,
 #     the README's example (built through find_package, run against a registry) and one built
 #     with add_subdirectory() of the source tree draw Code 128 with its caption and PDF417, and
@@ -93,8 +94,15 @@ else
   echo "   none of $(find "$prefix" -type f | wc -l) files does"
 fi
 
-step "man -l shows every command and option"
+step "man -l shows every command, option and section"
 "$HALVORIN_PYTHON" "$here/check_man_page.py" "$page" "$prefix/bin/halvorin"
+
+step "the documentation"
+for doc in README.md CHANGELOG.md; do
+  cmp -s "$HALVORIN_SOURCE_DIR/$doc" "$prefix/share/doc/halvorin/$doc" ||
+    fail "the install has no share/doc/halvorin/$doc as in the sources"
+  echo "   share/doc/halvorin/$doc"
+done
 
 step "find_package(Halvorin 1.0 CONFIG)"
 cmake -S "$here/consumer" -B "$tmp/find" "${consumer_cmake_args[@]}" \
@@ -163,6 +171,17 @@ isolated "$moved/bin/halvorin" --version || fail "the moved halvorin does not st
 isolated "$moved/bin/halvorin" pdf417 -o "$tmp/moved.png" "$pdf417_text" ||
   fail "the moved halvorin cannot draw PDF417"
 expect_symbol pdf417 "$tmp/moved.png" "$pdf417_text"
+# The Python module, when the build has it: it finds the moved library and font by itself.
+module="$(find "$moved" -name 'halvorin.*.so' -path '*-packages/*' | head -n 1)"
+if [ -n "$module" ] && [ "$sanitized" = OFF ]; then
+  [ -f "$(dirname "$module")/halvorin.pyi" ] || fail "the install has no halvorin.pyi beside $module"
+  (cd "$tmp" && isolated env PYTHONPATH="$(dirname "$module")" "$HALVORIN_PYTHON" -c \
+    "import halvorin; halvorin.draw('pdf417', '$pdf417_text').save('moved-python.png')") ||
+    fail "the moved Python module cannot draw PDF417"
+  expect_symbol pdf417 "$tmp/moved-python.png" "$pdf417_text"
+elif compgen -G "$HALVORIN_BUILD_DIR/python/halvorin.*.so" >/dev/null; then
+  [ -n "$module" ] || fail "the install has no Python module halvorin"
+fi
 rm "$moved/${font#"$prefix/"}"
 if isolated "$moved/bin/halvorin" pdf417 -o "$tmp/no-font.png" "$pdf417_text" 2>"$tmp/no-font.err"; then
   fail "with its font removed, the moved halvorin still drew PDF417: the font came from elsewhere"

@@ -90,5 +90,39 @@ INSTANTIATE_TEST_SUITE_P(ResolutionsSizesAndScales, BarcodeFont,
                                   std::to_string(cell.param.scale);
                          });
 
+// A host's row height: each line that many modules high, measured, painted and recorded alike.
+TEST(BarcodeFontRowHeight, IsTheLineInModulesForRasterAndVectors) {
+  const ScreenFactors factors(15, 15);  // 96 dpi: a module of 2 pixels at 20 points
+  for (const int rows : {1, 3, 7}) {
+    SCOPED_TRACE(std::to_string(rows) + " modules a row");
+    Box box(PictureBoxOptions{.scale = 2, .recordVectors = true, .moduleRowHeight = rows});
+    box.put(u"ScaleMode", std::int16_t{3});
+    box.put(u"FontName", u"Code PDF417");
+    box.put(u"FontSize", std::int16_t{20});
+    const double height = box.call(u"TextHeight", {Variant(kTwoRows)}).toDouble();
+    EXPECT_EQ(height, 2.0 * rows * 2);
+    box.put(u"Width", 60.0 * 15);
+    box.put(u"Height", (height + 10) * 15);
+    box.put(u"CurrentY", 5.0);
+    box.call(u"Print", {Variant(kTwoRows)});
+    EXPECT_EQ(box.get(u"CurrentY").toDouble(), 5 + height);
+    const auto picture = box.box().snapshot();
+    // The start pattern's bar: dark from the first row's top to the second's bottom.
+    const int x = 2 * 2 * 2;  // after the two modules of quiet zone, in device pixels
+    for (int y = 0; y < picture->height(); ++y) {
+      const bool dark = y >= 5 * 2 && y < (5 + static_cast<int>(height)) * 2;
+      ASSERT_EQ(picture->pixel(x, y) == 0, dark) << "device row " << y;
+    }
+    ASSERT_TRUE(picture->vectors());
+    for (const VectorElement& e : picture->vectors()->elements) {
+      if (e.kind == VectorElement::Kind::Rectangle && e.pixel == 0) {
+        EXPECT_EQ(e.height, rows * 2.0);  // a row's bar, in surface pixels
+      }
+    }
+  }
+  EXPECT_EQ(errorOf([] { PictureBox(PictureBoxOptions{.moduleRowHeight = kMaxModuleRows + 1}); }),
+            5);
+}
+
 }  // namespace
 }  // namespace halvorin::picturebox::testing

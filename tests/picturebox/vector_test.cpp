@@ -128,9 +128,12 @@ TEST(Svg, StatesTheFrameAndItsSizeInInches) {
   box.printAt(2, 16, u"AA");
   const Picture framed = framedPicture(*box.box().snapshot(), {-4, -2, 34, 22});
   const std::string svg = encodeSvg(framed, 96);
-  EXPECT_THAT(svg, ::testing::HasSubstr(R"(width="0.3958333in" height="0.25in")"));
-  EXPECT_THAT(svg, ::testing::HasSubstr(R"(viewBox="-4 -2 38 24")"));
-  EXPECT_THAT(svg, ::testing::HasSubstr(R"(<rect x="6" y="5" width="2" height="11"/>)"));
+  // 38 pixels at 96 per inch: a hair below 0.3958333..., so that no renderer makes it 39; a
+  // quarter inch exactly. The view box starts at 0,0, the drawing moved by the frame's corner.
+  EXPECT_THAT(svg, ::testing::HasSubstr(R"(width="0.395832in" height="0.25in")"));
+  EXPECT_THAT(svg, ::testing::HasSubstr(R"(viewBox="0 0 38 24")"));
+  EXPECT_THAT(svg, ::testing::HasSubstr(R"svg(<g transform="translate(4 2)">)svg"));
+  EXPECT_THAT(svg, ::testing::HasSubstr(R"(<path d="M6 5h2v11h-2zM9 5h1v11h-1z"/>)"));
   EXPECT_THAT(svg, ::testing::HasSubstr(R"(<path id="g0" d="M)"));
   EXPECT_EQ(svg.find(R"(<path id="g1")"), std::string::npos);  // "A" is defined once
   EXPECT_EQ(errorOf([] { encodeSvg(Picture(1, 1, {0}), 96); }), kInvalidProcedureCall);

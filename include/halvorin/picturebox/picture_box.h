@@ -86,6 +86,9 @@
 // are whole modules, so TextWidth measures exactly what Print paints. (A font of that name
 // whose glyphs are not such bars is rasterized like any other.)
 //
+// The host that makes the box may set the barcode font's line to a number of modules
+// (PictureBoxOptions::moduleRowHeight): a PDF417 row that many modules high.
+//
 // Device pixels (PictureBoxOptions, for the host that makes the box): every pixel of the surface
 // above is drawn as a scale x scale block of device pixels, and text is rendered at scale times
 // its pixel size, each glyph at scale times its position, so that it stays sharp (the barcode
@@ -121,7 +124,12 @@ struct PictureBoxOptions {
   int scale = 1;              // device pixels per surface pixel, each way: 1 to kMaxScale
   bool keepOverflow = false;  // keep text printed beyond the edges
   bool recordVectors = false;
+  // The barcode font "Code PDF417": each printed line (a row of the symbol) this many modules
+  // high, 1 to kMaxModuleRows; 0 keeps the font's own line height. Its bars fill the line, and
+  // TextHeight and Print measure and advance by it.
+  int moduleRowHeight = 0;
 };
+inline constexpr int kMaxModuleRows = 100;
 
 class PictureBox : public runtime::DispatchObject {
  public:

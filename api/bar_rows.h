@@ -1,0 +1,30 @@
+// The bars of a drawn linear symbol made the height asked to the device pixel. A linear symbol
+// is the same all the way down its bars, so rows copied or dropped there change nothing but its
+// height; what the method drew above and below (its caption) moves along unchanged.
+#pragma once
+
+#include "halvorin/halvorin.h"
+#include "halvorin/image/picture.h"
+
+namespace halvorin::api {
+
+// The picture-box row the method's bars start on: 5 for Code 128 and Code 39, 10 for EAN.
+int barTopRow(Symbology symbology);
+
+struct BarRows {
+  picturebox::Picture picture;
+  int rows;  // the data bars' height in device pixels, as they came out
+};
+
+// `drawn` (the picture box's picture, before framing) with its data bars `wanted` device rows
+// high (EAN's guard bars stay 5 modules longer): rows like the bars' first are added after it,
+// or dropped from those that follow it, as far as they go (a short EAN-13's leading digit may
+// stop them).
+BarRows withBarRows(const picturebox::Picture& drawn, Symbology symbology, int wanted);
+
+// `framed` with no more than `margin` white device rows below its last row of ink: a frame in
+// the picture box's pixels rounds out to whole ones, bars made a height in device pixels end
+// inside one.
+picturebox::Picture withBottomMargin(const picturebox::Picture& framed, int margin);
+
+}  // namespace halvorin::api

@@ -1,0 +1,48 @@
+#include "api/caption_font.h"
+
+#include <memory>
+
+#include "halvorin/runtime/error.h"
+#include "halvorin/runtime/text.h"
+#include "text/font_catalog.h"
+
+namespace halvorin::api {
+namespace {
+
+constexpr char16_t kEanFamily[] = u"OCR B";
+constexpr char16_t kSansFamily[] = u"DejaVu Sans";
+constexpr double kMostPoints = 1000;
+
+void put(picturebox::PictureBox& box, std::u16string_view member, runtime::Variant value) {
+  const runtime::DispId id = box.memberId(member);
+  box.invoke(id, runtime::Invoke::Put, std::span<runtime::Variant>(&value, 1));
+}
+
+}  // namespace
+
+void setCaptionFont(picturebox::PictureBox& box, Symbology symbology, const Options& options,
+                    double dpi) {
+  std::u16string family;
+  if (options.captionFont) {
+    family = runtime::fromUtf8(options.captionFont);
+    if (!picturebox::findFontFamily(family, false)) {
+      throw Error(
+          static_cast<std::int32_t>(runtime::RuntimeError::InvalidProcedureCall), "Halvorin",
+          "Invalid procedure call",
+          "no font of the family \"" + std::string(options.captionFont) + "\" is installed");
+    }
+  } else {
+    const bool ean = symbology == Symbology::EAN13 || symbology == Symbology::EAN8;
+    family = ean && picturebox::findFontFamily(kEanFamily, false) ? kEanFamily : kSansFamily;
+  }
+  const double points = options.captionPoints.value_or(kCaptionEmModules * 72.0 / dpi);
+  if (!(points > 0) || points > kMostPoints) {
+    throw Error(static_cast<std::int32_t>(runtime::RuntimeError::InvalidProcedureCall), "Halvorin",
+                "Invalid procedure call",
+                "the caption's font size must lie above 0 and at most 1000 points");
+  }
+  put(box, u"FontName", runtime::Variant(family));
+  put(box, u"FontSize", runtime::Variant(static_cast<float>(points)));
+}
+
+}  // namespace halvorin::api

@@ -1,0 +1,136 @@
+#include "api/pdf417_request.h"
+
+#include "halvorin/picturebox/picture_box.h"
+#include "runtime/checked.h"
+#include "runtime/codepage.h"
+#include "halvorin/runtime/error.h"
+#include "halvorin/runtime/text.h"
+#include "symbologies/pdf417/text_encoding.h"
+#include "symbologies/surface/surface.h"
+
+namespace halvorin::pdf417_host {
+namespace {
+
+// As the component's method prints its symbol.
+constexpr std::u16string_view kFontName = u"Code PDF417";
+constexpr std::int16_t kFontSize = 20;
+constexpr double kMargin = 10;
+constexpr std::int16_t kTop = 5;
+
+[[noreturn]] void badOption(const std::string& detail) {
+  throw Error(static_cast<std::int32_t>(runtime::RuntimeError::InvalidProcedureCall), "Halvorin",
+              "Invalid procedure call", detail);
+}
+
+void checkRange(const std::optional<int>& value, int low, int high, const char* what) {
+  if (value && (*value < low || *value > high)) {
+    badOption(std::string("PDF417 ") + what + " is " + std::to_string(low) + " to " +
+              std::to_string(high) + ", not " + std::to_string(*value));
+  }
+}
+
+pdf417::Encoding encodingOf(TextEncoding encoding) {
+  switch (encoding) {
+    case TextEncoding::Utf8:
+      return pdf417::Encoding::Utf8;
+    case TextEncoding::CodePage:
+      return pdf417::Encoding::CodePage;
+    case TextEncoding::Auto:
+      break;
+  }
+  return pdf417::Encoding::Auto;
+}
+
+std::optional<std::int16_t> narrow(const std::optional<int>& value) {
+  if (!value) return std::nullopt;
+  return static_cast<std::int16_t>(*value);  // in range: checked before
+}
+
+}  // namespace
+
+void checkPdf417Options(const Options& o) {
+  checkRange(o.level, 0, 8, "error correction level");
+  checkRange(o.columns, 1, 30, "columns");
+  checkRange(o.rows, 3, 90, "rows");
+  checkRange(o.rowHeight, 1, picturebox::kMaxModuleRows, "row height (modules)");
+  if (o.eci && (*o.eci < 0 || *o.eci > 811799)) {
+    badOption("a PDF417 ECI is 0 to 811799, not " + std::to_string(*o.eci));
+  }
+}
+
+bool drawnByComponent(const std::u16string& text, const Pdf417Bytes& bytes,
+                      const Options& options) {
+  if (options.level || options.columns || options.rows) return false;
+  if (bytes) return !options.eci;
+  switch (options.encoding) {
+    case TextEncoding::CodePage:
+      return true;
+    case TextEncoding::Utf8:
+      return false;
+    case TextEncoding::Auto:
+      break;
+  }
+  // A lone surrogate has no UTF-8: the encoder refuses it, with its message.
+  try {
+    return !pdf417::encodeText(text, pdf417::Encoding::Auto).eci;
+  } catch (const runtime::Error&) {
+    return false;
+  }
+}
+
+pdf417::SymbolRequest symbolRequest(const std::u16string& text, const Pdf417Bytes& bytes,
+                                    const Options& options) {
+  pdf417::SymbolRequest request;
+  if (bytes) {
+    request.bytes = *bytes;
+    request.eci = options.eci;
+  } else {
+    request.text = text;
+    request.encoding = encodingOf(options.encoding);
+  }
+  request.level = narrow(options.level);
+  request.columns = narrow(options.columns);
+  request.rows = narrow(options.rows);
+  return request;
+}
+
+pdf417::EncodedSymbol encodeRequest(const pdf417::SymbolRequest& request) {
+  try {
+    return pdf417::encodeSymbol(request);
+  } catch (const runtime::Error& e) {
+    throw Error(e.number(), runtime::toUtf8(e.source()), runtime::toUtf8(e.description()));
+  }
+}
+
+Pdf417Layout layoutOf(const pdf417::EncodedSymbol& symbol) {
+  return {symbol.level,         symbol.columns, symbol.rows,        symbol.codewords,
+          symbol.dataCodewords, symbol.eci,     symbol.levelLowered};
+}
+
+void printGlyphs(runtime::ObjectRef zObj, const std::u16string& glyphs) {
+  surface::Surface surface(zObj);
+  surface.setFontName(kFontName);
+  surface.setFontSize(kFontSize);
+  const double width = surface.textWidth(glyphs) + kMargin;
+  surface.setWidth(runtime::checkedReal(width * surface::twipsPerPixelX()));
+  const double height = surface.textHeight(glyphs) + kMargin;
+  surface.setHeight(runtime::checkedReal(height * surface::twipsPerPixelY()));
+  surface.cls();
+  surface.setCurrentY(kTop);
+  surface.print(glyphs);
+}
+
+std::string expectedPdf417Reading(const std::u16string& text, const Pdf417Bytes& bytes,
+                                  const Options& options, const pdf417::EncodedSymbol& symbol) {
+  if (bytes) return symbol.readerText.value_or(*bytes);
+  if (options.encoding != TextEncoding::CodePage) return runtime::toUtf8(text);
+  // The code page's characters as written, "?" for the others: a character the code page holds
+  // but a reader shows otherwise without an ECI (0x80 to 0x9F) does not pass.
+  std::u16string drawn;
+  for (const char c : runtime::toAnsi(text)) {
+    drawn += runtime::fromAnsiCode(static_cast<std::uint8_t>(c));
+  }
+  return runtime::toUtf8(drawn);
+}
+
+}  // namespace halvorin::pdf417_host

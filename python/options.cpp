@@ -1,0 +1,96 @@
+// Each keyword's conversion: Python's types and Python's errors (TypeError for a value of the
+// wrong type, ValueError for one out of range), so that a bad option never reaches the library.
+// The ranges are the facade's own; the tests draw at their edges.
+#include "options.h"
+
+#include <cctype>
+#include <cmath>
+#include <string>
+
+namespace py = pybind11;
+
+namespace halvorin::python {
+namespace {
+
+std::string typeName(py::handle value) { return py::str(value.get_type().attr("__name__")); }
+
+[[noreturn]] void wrongType(const char* name, const char* wanted, py::handle value) {
+  throw py::type_error(std::string(name) + " must be " + wanted + ", not " + typeName(value));
+}
+
+}  // namespace
+
+bool flag(py::handle value, const char* name) {
+  // bool, or an int as Python's own flags take (closefd=1); not any object with a truth value,
+  // which would make caption="no" true.
+  if (!PyLong_Check(value.ptr())) wrongType(name, "a bool", value);
+  return PyObject_IsTrue(value.ptr()) == 1;
+}
+
+namespace {
+
+long wholeNumber(py::handle value, const char* name, const char* wanted, long low, long high,
+                 const char* range) {
+  // An int or anything with __index__ (numpy's integers); a float is refused as range() does.
+  if (PyFloat_Check(value.ptr()) || !PyIndex_Check(value.ptr())) wrongType(name, wanted, value);
+  int overflow = 0;
+  const py::object index = py::reinterpret_steal<py::object>(PyNumber_Index(value.ptr()));
+  if (!index) throw py::error_already_set();
+  const long n = PyLong_AsLongAndOverflow(index.ptr(), &overflow);
+  if (overflow != 0 || n < low || n > high) {
+    throw py::value_error(std::string(name) + " must be " + range + ", not " +
+                          std::string(py::repr(value)));
+  }
+  return n;
+}
+
+}  // namespace
+
+double realNumber(py::handle value, const char* name, const char* wanted) {
+  // A float, an int, or a number with __float__ (numpy's floats, Decimal); not a string.
+  if (PyUnicode_Check(value.ptr()) || PyBytes_Check(value.ptr()) || PyBool_Check(value.ptr()) ||
+      (!PyFloat_Check(value.ptr()) && !PyIndex_Check(value.ptr()) &&
+       !PyObject_HasAttrString(value.ptr(), "__float__"))) {
+    wrongType(name, wanted, value);
+  }
+  const double x = PyFloat_AsDouble(value.ptr());
+  if (x == -1.0 && PyErr_Occurred()) throw py::error_already_set();
+  if (!std::isfinite(x)) throw py::value_error(std::string(name) + " must be a finite number");
+  return x;
+}
+
+void applyScale(Options& o, py::handle v, const char* name) {
+  if (v.is_none()) return;  // the symbology's default
+  o.scale = static_cast<int>(wholeNumber(v, name, "an int or None", 1, 32, "from 1 to 32"));
+}
+
+void applyDpi(Options& o, py::handle v, const char* name) {
+  const double dpi = realNumber(v, name, "a number");
+  if (dpi < 1 || dpi > 14400) {
+    throw py::value_error(std::string(name) + " must lie between 1 and 14400, not " +
+                          std::string(py::repr(v)));
+  }
+  o.dpi = dpi;
+}
+
+// None (or omitted): the symbology's standard; "none": no margin at all, the drawing as the
+// library made it; N: N modules on each side the standard has one (0 keeps the white the
+// drawing already has and adds none).
+void applyQuietZone(Options& o, py::handle v, const char* name) {
+  if (v.is_none()) return;
+  if (PyUnicode_Check(v.ptr())) {
+    std::string s = v.cast<std::string>();
+    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (s != "none") {
+      throw py::value_error(std::string(name) +
+                            " must be None, \"none\" or 0 to 1000 modules, not " +
+                            std::string(py::repr(v)));
+    }
+    o.quietZone = QuietZone::none();
+    return;
+  }
+  o.quietZone = QuietZone::modules(static_cast<int>(
+      wholeNumber(v, name, "None, \"none\" or an int", 0, 1000, "from 0 to 1000 modules")));
+}
+
+}  // namespace halvorin::python

@@ -1,0 +1,83 @@
+"""draw() gives the symbols every scanner reads, exactly as the library and its command line
+draw them."""
+import os
+import subprocess
+
+import pytest
+import zxingcpp
+
+import halvorin
+from conftest import grey, read_back
+
+ROUND_TRIPS = [
+    # symbology, text, options, what a decoder reads
+    ("code128", "AB12cd", {}, "AB12cd"),
+    ("code128", "Seat 14C, gate 3", {"caption": True, "scale": 3}, "Seat 14C, gate 3"),
+    ("code128", "0123456789", {"dpi": 300, "bar_height": 0.5}, "0123456789"),
+    ("code39", "HALVORIN-39", {}, "HALVORIN-39"),
+    ("code39", "ABC", {"check_character": True}, "ABCX"),
+    ("ean13", "590123412345", {"caption": True}, "5901234123457"),
+    ("ean8", "9638507", {"quiet_zone": 12}, "96385074"),
+    ("pdf417", "Ticket 42: Oslo -> Bergen", {}, "Ticket 42: Oslo -> Bergen"),
+    # The symbol holds code-page bytes; zxing-cpp reads byte 0x80 (the euro sign) as U+0080.
+    ("pdf417", "Prix: 12 €, déjà payé", {"scale": 2}, "Prix: 12 \x80, déjà payé"),
+]
+
+
+@pytest.mark.parametrize("symbology, text, options, expected", ROUND_TRIPS)
+def test_a_decoder_reads_back_the_text(symbology, text, options, expected, no_warnings):
+    image = halvorin.draw(symbology, text, **options)
+    assert read_back(image, symbology) == expected
+
+
+@pytest.mark.parametrize("symbology", [halvorin.Symbology.CODE39, "Code 39", "CODE39", "code_39"])
+def test_the_symbology_is_the_enum_or_its_name_in_any_spelling(symbology):
+    assert read_back(halvorin.draw(symbology, "PY3"), "code39") == "PY3"
+
+
+SAMPLES = {"code128": "AB12", "code39": "AB12", "ean13": "590123412345", "ean8": "9638507",
+           "pdf417": "AB12"}
+
+
+def test_every_symbology_of_the_enum_is_drawn_by_its_name():
+    assert set(SAMPLES) == {name.lower() for name in halvorin.Symbology.__members__}
+    for name, symbology in halvorin.Symbology.__members__.items():
+        by_name = halvorin.draw(name.lower(), SAMPLES[name.lower()])
+        assert by_name.png() == halvorin.draw(symbology, SAMPLES[name.lower()]).png()
+        assert read_back(by_name, name.lower()) is not None
+
+
+def test_pdf417_from_bytes_holds_exactly_those_bytes():
+    data = bytes(range(256))
+    for text in (data, bytearray(data), memoryview(data)):
+        image = halvorin.draw("pdf417", text, verify=True)
+        result = zxingcpp.read_barcode(grey(image), formats=zxingcpp.BarcodeFormat.PDF417)
+        assert result.bytes == data
+    # Byte 0x80 is the euro sign in the code page: a str "€" draws the same symbol.
+    assert halvorin.draw("pdf417", b"\x80 5").png() == halvorin.draw("pdf417", "€ 5").png()
+
+
+def test_verify_reads_the_symbol_back():
+    image = halvorin.draw("ean13", "400638133393", verify=True)
+    assert read_back(image, "ean13") == "4006381333931"
+
+
+CLI_CASES = [
+    # symbology, text, keyword options, the same as command-line options
+    ("code128", "AB12cd", {"caption": True, "scale": 3}, ["--caption", "--scale", "3"]),
+    ("ean13", "590123412345", {"dpi": 300, "quiet_zone": "none"}, ["--dpi", "300", "--quiet-zone", "none"]),
+    ("code39", "ABC", {"check_character": True, "bar_height": 0.4}, ["--check", "--bar-height", "0.4"]),
+    ("pdf417", "Ticket 42", {"quiet_zone": 5}, ["--quiet-zone", "5"]),
+]
+
+
+@pytest.mark.parametrize("symbology, text, options, arguments", CLI_CASES)
+def test_the_png_is_byte_for_byte_the_command_lines(symbology, text, options, arguments, tmp_path):
+    cli = os.environ.get("HALVORIN_CLI")
+    if not cli:
+        pytest.skip("HALVORIN_CLI names no command line")
+    out = tmp_path / "cli.png"
+    # A sanitizer build's command line has its runtime built in: none preloaded for Python.
+    env = {k: v for k, v in os.environ.items() if k != "LD_PRELOAD"}
+    subprocess.run([cli, symbology, *arguments, "-o", str(out), "--", text], check=True, env=env)
+    assert halvorin.draw(symbology, text, **options).png() == out.read_bytes()
