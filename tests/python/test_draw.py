@@ -128,6 +128,14 @@ CLI_CASES = [
     ("ean13", "590123412345", {"dpi": 300, "quiet_zone": "none"}, ["--dpi", "300", "--quiet-zone", "none"]),
     ("code39", "ABC", {"check_character": True, "bar_height": 0.4}, ["--check", "--bar-height", "0.4"]),
     ("pdf417", "Ticket 42", {"quiet_zone": 5}, ["--quiet-zone", "5"]),
+    ("ean13", "590123412345", {"x_dimension": 0.33, "printer_dpi": 600, "caption": True},
+     ["--x-dim", "0.33mm", "--printer-dpi", "600", "--caption"]),
+    ("code128", "AB12cd", {"caption": True, "font": "DejaVu Sans", "font_size": 11},
+     ["--caption", "--font", "DejaVu Sans", "--font-size", "11"]),
+    ("pdf417", "Ticket 42 €", {"level": 3, "columns": 4, "rows": 12, "row_height": 5},
+     ["--ecc", "3", "--columns", "4", "--rows", "12", "--row-height", "5"]),
+    ("pdf417", "Привет", {"encoding": "utf8"}, ["--encoding", "utf8"]),
+    ("pdf417", "Prix: 12 €", {"encoding": "codepage"}, ["--encoding", "codepage"]),
 ]
 
 
