@@ -17,6 +17,9 @@ namespace {
 Image drawText(py::handle symbologyValue, py::handle text, const Options& options) {
   const Symbology symbology = symbologyOf(symbologyValue);
   if (PyUnicode_Check(text.ptr())) {
+    if (symbology == Symbology::PDF417 && options.eci) {
+      throw py::value_error("eci is for bytes: a str's ECI follows from its encoding");
+    }
     Py_ssize_t size = 0;
     const char* utf8 = PyUnicode_AsUTF8AndSize(text.ptr(), &size);  // lone surrogates raise
     if (!utf8) throw py::error_already_set();
@@ -60,14 +63,15 @@ std::string signature() {
 }
 
 std::string docstring() {
-  std::string doc = signature() +
-                    "\n\n"
-                    "Draws text as a barcode of the symbology and returns the Image.\n\n"
-                    "symbology  a halvorin.Symbology, or its name: \"code128\", \"code39\", "
-                    "\"ean13\", \"ean8\", \"pdf417\"\n"
-                    "text       a str; for PDF417 also bytes, each byte one code of the code page "
-                    "(Windows-1252), so that the symbol holds exactly those bytes\n\n"
-                    "Options (keywords only):\n";
+  std::string doc =
+      signature() +
+      "\n\n"
+      "Draws text as a barcode of the symbology and returns the Image.\n\n"
+      "symbology  a halvorin.Symbology, or its name: \"code128\", \"code39\", "
+      "\"ean13\", \"ean8\", \"pdf417\"\n"
+      "text       a str; for PDF417 also bytes, which the symbol holds exactly (under eci "
+      "if given; without, each byte one code of the code page, Windows-1252)\n\n"
+      "Options (keywords only):\n";
   for (const OptionSpec& o : kOptions) {
     doc += std::string("  ") + o.name + " (" + o.type + ", default " + o.defaultRepr +
            "): " + o.doc + "\n";

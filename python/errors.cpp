@@ -47,8 +47,10 @@ class HalvorinWarning(UserWarning):
     """Something worth telling about a symbol that was drawn all the same.
 
     kind is "not_scannable" (an empty text, or a drawing no scanner reads), "substituted"
-    (PDF417 drew "?" for characters outside its code page) or "bar_height_rounded" (EAN took
-    the nearest step of bar height).
+    (PDF417 drew "?" for characters outside its code page), "bar_height_rounded" (a short
+    EAN-13's bars could not be made the height asked), "level_lowered" (PDF417 has less error
+    correction than asked, so that the data fits) or "x_dimension_out_of_range" (the module
+    lies outside what the symbology's standard permits).
     """
 
     def __init__(self, message, kind=None):

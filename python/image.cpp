@@ -1,5 +1,6 @@
 // halvorin.Image: its size and resolution, PNG, SVG, files, and its pixels without a copy.
 #include <pybind11/pybind11.h>
+#include <pybind11/stl.h>
 
 #include <bit>
 #include <cstdint>
@@ -55,6 +56,23 @@ py::object toPil(const py::object& self) {
 }  // namespace
 
 void bindImage(py::module_& m) {
+  py::class_<Pdf417Layout>(m, "Pdf417Layout", "What a PDF417 symbol was drawn with (read-only).")
+      .def_readonly("level", &Pdf417Layout::level, "The error correction level, 0 to 8.")
+      .def_readonly("columns", &Pdf417Layout::columns, "Data columns.")
+      .def_readonly("rows", &Pdf417Layout::rows, "Rows.")
+      .def_readonly("codewords", &Pdf417Layout::codewords, "Rows times columns.")
+      .def_readonly("data_codewords", &Pdf417Layout::dataCodewords,
+                    "The ECI and the data, before padding and error correction.")
+      .def_readonly("eci", &Pdf417Layout::eci, "The ECI the symbol states, or None.")
+      .def_readonly("level_lowered", &Pdf417Layout::levelLowered,
+                    "Less error correction than asked, so that the data fits.")
+      .def("__repr__", [](const Pdf417Layout& l) {
+        return "<halvorin.Pdf417Layout level " + std::to_string(l.level) + ", " +
+               std::to_string(l.columns) + " columns x " + std::to_string(l.rows) + " rows, " +
+               std::to_string(l.dataCodewords) + " of " + std::to_string(l.codewords) +
+               " codewords" + (l.eci ? ", ECI " + std::to_string(*l.eci) : std::string()) + ">";
+      });
+
   py::class_<Image>(m, "Image", py::buffer_protocol(),
                     "A drawn symbol: device pixels, black on white.\n\n"
                     "Its buffer is height x width 32-bit words 0xRRGGBB (numpy.asarray(image) "
@@ -65,6 +83,12 @@ void bindImage(py::module_& m) {
                              "Device pixels per inch, as the PNG and SVG state it: the dpi "
                              "asked for times the scale.")
       .def_property_readonly("scale", &Image::scale, "Device pixels per picture-box pixel.")
+      .def_property_readonly("module_dots", &Image::moduleDots,
+                             "The module's width in device pixels (the printer's dots, with "
+                             "x_dimension).")
+      .def_property_readonly("pdf417", &Image::pdf417,
+                             "PDF417: the Pdf417Layout it was drawn with; None for the linear "
+                             "codes.")
       .def("png", fileBytes<&Image::png>,
            "The PNG file's bytes (1-bit greyscale for a black and white symbol).")
       .def("pdf", fileBytes<&Image::pdf>,

@@ -5,6 +5,7 @@
 
 #include <cctype>
 #include <cmath>
+#include <cstring>
 #include <string>
 
 namespace py = pybind11;
@@ -27,10 +28,8 @@ bool flag(py::handle value, const char* name) {
   return PyObject_IsTrue(value.ptr()) == 1;
 }
 
-namespace {
-
 long wholeNumber(py::handle value, const char* name, const char* wanted, long low, long high,
-                 const char* range) {
+                 const char* unit) {
   // An int or anything with __index__ (numpy's integers); a float is refused as range() does.
   if (PyFloat_Check(value.ptr()) || !PyIndex_Check(value.ptr())) wrongType(name, wanted, value);
   int overflow = 0;
@@ -38,13 +37,11 @@ long wholeNumber(py::handle value, const char* name, const char* wanted, long lo
   if (!index) throw py::error_already_set();
   const long n = PyLong_AsLongAndOverflow(index.ptr(), &overflow);
   if (overflow != 0 || n < low || n > high) {
-    throw py::value_error(std::string(name) + " must be " + range + ", not " +
-                          std::string(py::repr(value)));
+    throw py::value_error(std::string(name) + " must be from " + std::to_string(low) + " to " +
+                          std::to_string(high) + unit + ", not " + std::string(py::repr(value)));
   }
   return n;
 }
-
-}  // namespace
 
 double realNumber(py::handle value, const char* name, const char* wanted) {
   // A float, an int, or a number with __float__ (numpy's floats, Decimal); not a string.
@@ -61,16 +58,65 @@ double realNumber(py::handle value, const char* name, const char* wanted) {
 
 void applyScale(Options& o, py::handle v, const char* name) {
   if (v.is_none()) return;  // the symbology's default
-  o.scale = static_cast<int>(wholeNumber(v, name, "an int or None", 1, 32, "from 1 to 32"));
+  o.scale = static_cast<int>(wholeNumber(v, name, "an int or None", 1, 32));
 }
 
-void applyDpi(Options& o, py::handle v, const char* name) {
-  const double dpi = realNumber(v, name, "a number");
+void checkResolution(double dpi, py::handle v, const char* name) {
   if (dpi < 1 || dpi > 14400) {
     throw py::value_error(std::string(name) + " must lie between 1 and 14400, not " +
                           std::string(py::repr(v)));
   }
-  o.dpi = dpi;
+}
+
+void applyXDimension(Options& o, py::handle v, const char* name) {
+  if (v.is_none()) return;
+  const double mm = realNumber(v, name, "a number or None");
+  if (mm <= 0) {
+    throw py::value_error(std::string(name) + " must be above 0 mm, not " +
+                          std::string(py::repr(v)));
+  }
+  o.xDimension = mm;
+}
+
+// The str's own UTF-8, which Python keeps with the str: the call holds its argument until draw
+// returns (with the GIL released too), and draw copies it.
+void applyFont(Options& o, py::handle v, const char* name) {
+  if (v.is_none()) return;
+  if (!PyUnicode_Check(v.ptr())) wrongType(name, "a str or None", v);
+  Py_ssize_t size = 0;
+  const char* utf8 = PyUnicode_AsUTF8AndSize(v.ptr(), &size);  // lone surrogates raise
+  if (!utf8) throw py::error_already_set();
+  if (size == 0 || std::strlen(utf8) != static_cast<std::size_t>(size)) {
+    throw py::value_error(std::string(name) + " must name a font family, not " +
+                          std::string(py::repr(v)));
+  }
+  o.captionFont = utf8;
+}
+
+void applyFontSize(Options& o, py::handle v, const char* name) {
+  if (v.is_none()) return;
+  const double points = realNumber(v, name, "a number or None");
+  if (points <= 0 || points > 1000) {
+    throw py::value_error(std::string(name) + " must lie above 0 and at most 1000 points, not " +
+                          std::string(py::repr(v)));
+  }
+  o.captionPoints = points;
+}
+
+void applyEncoding(Options& o, py::handle v, const char* name) {
+  if (!PyUnicode_Check(v.ptr())) wrongType(name, "a str", v);
+  std::string s = v.cast<std::string>();
+  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  if (s == "auto") {
+    o.encoding = TextEncoding::Auto;
+  } else if (s == "utf8") {
+    o.encoding = TextEncoding::Utf8;
+  } else if (s == "codepage") {
+    o.encoding = TextEncoding::CodePage;
+  } else {
+    throw py::value_error(std::string(name) + " must be \"auto\", \"utf8\" or \"codepage\", not " +
+                          std::string(py::repr(v)));
+  }
 }
 
 // None (or omitted): the symbology's standard; "none": no margin at all, the drawing as the
@@ -89,8 +135,8 @@ void applyQuietZone(Options& o, py::handle v, const char* name) {
     o.quietZone = QuietZone::none();
     return;
   }
-  o.quietZone = QuietZone::modules(static_cast<int>(
-      wholeNumber(v, name, "None, \"none\" or an int", 0, 1000, "from 0 to 1000 modules")));
+  o.quietZone = QuietZone::modules(
+      static_cast<int>(wholeNumber(v, name, "None, \"none\" or an int", 0, 1000, " modules")));
 }
 
 }  // namespace halvorin::python

@@ -19,8 +19,16 @@ ROUND_TRIPS = [
     ("ean13", "590123412345", {"caption": True}, "5901234123457"),
     ("ean8", "9638507", {"quiet_zone": 12}, "96385074"),
     ("pdf417", "Ticket 42: Oslo -> Bergen", {}, "Ticket 42: Oslo -> Bergen"),
-    # The symbol holds code-page bytes; zxing-cpp reads byte 0x80 (the euro sign) as U+0080.
-    ("pdf417", "Prix: 12 €, déjà payé", {"scale": 2}, "Prix: 12 \x80, déjà payé"),
+    # By default the euro sign is drawn as Windows-1252 under its ECI, and reads back as itself.
+    ("pdf417", "Prix: 12 €, déjà payé", {"scale": 2}, "Prix: 12 €, déjà payé"),
+    # The code page without an ECI: zxing-cpp reads byte 0x80 (the euro sign) as U+0080.
+    ("pdf417", "Prix: 12 €", {"encoding": "codepage"}, "Prix: 12 \x80"),
+    ("pdf417", "Привет, 世界", {"encoding": "utf8"}, "Привет, 世界"),
+    ("pdf417", "Привет, 世界", {}, "Привет, 世界"),
+    ("pdf417", "Ticket 42", {"columns": 4, "level": 3, "rows": 12, "row_height": 6}, "Ticket 42"),
+    ("ean13", "590123412345", {"x_dimension": 0.33, "caption": True}, "5901234123457"),
+    ("code128", "AB12cd", {"x_dimension": 0.25, "printer_dpi": 203, "font_size": 10,
+                           "caption": True, "font": "DejaVu Sans"}, "AB12cd"),
 ]
 
 
@@ -53,8 +61,60 @@ def test_pdf417_from_bytes_holds_exactly_those_bytes():
         image = halvorin.draw("pdf417", text, verify=True)
         result = zxingcpp.read_barcode(grey(image), formats=zxingcpp.BarcodeFormat.PDF417)
         assert result.bytes == data
-    # Byte 0x80 is the euro sign in the code page: a str "€" draws the same symbol.
-    assert halvorin.draw("pdf417", b"\x80 5").png() == halvorin.draw("pdf417", "€ 5").png()
+    # Byte 0x80 is the euro sign in the code page: a str "€" in the code page draws the same
+    # symbol; by default the str is drawn under its ECI, which the bytes are not.
+    euro = halvorin.draw("pdf417", b"\x80 5").png()
+    assert euro == halvorin.draw("pdf417", "€ 5", encoding="codepage").png()
+    assert euro != halvorin.draw("pdf417", "€ 5").png()
+
+
+def test_pdf417_bytes_under_an_eci_read_as_it_says():
+    # ECI 26 is UTF-8: the bytes read back as the text they encode.
+    image = halvorin.draw("pdf417", "Grüße".encode(), eci=26, verify=True)
+    assert read_back(image, "pdf417") == "Grüße"
+    assert image.pdf417.eci == 26
+    assert halvorin.draw("pdf417", b"Gr\xfc\xdfe").pdf417.eci is None
+
+
+def test_the_pdf417_layout_is_what_was_asked():
+    image = halvorin.draw("pdf417", "Ticket 42: Oslo -> Bergen", columns=4, level=3, rows=10)
+    layout = image.pdf417
+    assert (layout.columns, layout.rows, layout.level) == (4, 10, 3)
+    assert layout.codewords == 40 and 0 < layout.data_codewords < layout.codewords
+    assert layout.eci is None and not layout.level_lowered
+    assert read_back(image, "pdf417") == "Ticket 42: Oslo -> Bergen"
+    assert halvorin.draw("code128", "AB12").pdf417 is None
+    # The library's own choice is a layout too; a text that needs an ECI states it.
+    assert halvorin.draw("pdf417", "Привет").pdf417.eci == 26
+
+
+def test_a_lowered_level_is_warned_and_recorded():
+    with pytest.warns(halvorin.HalvorinWarning) as caught:
+        image = halvorin.draw("pdf417", "a" * 1000, level=8)
+    assert [w.message.kind for w in caught] == ["level_lowered"]
+    assert "(from the 8 asked)" in str(caught[0].message)
+    assert image.pdf417.level_lowered and image.pdf417.level < 8
+    assert read_back(image, "pdf417") == "a" * 1000
+
+
+X_DIMENSIONS = [
+    # symbology, text, x_dimension (mm), printer_dpi, the module in the printer's dots
+    ("ean13", "590123412345", 0.33, 300, 4),
+    ("ean13", "590123412345", 0.33, 600, 8),
+    ("code128", "AB12cd", 0.5, 203, 4),
+    ("code39", "AB12", 0.254, 300, 3),
+    ("pdf417", "Ticket 42", 0.33, 300, 4),
+]
+
+
+@pytest.mark.parametrize("symbology, text, mm, printer_dpi, dots", X_DIMENSIONS)
+def test_the_x_dimension_is_whole_printer_dots(symbology, text, mm, printer_dpi, dots,
+                                                no_warnings):
+    image = halvorin.draw(symbology, text, x_dimension=mm, printer_dpi=printer_dpi,
+                          dpi=72, scale=5)  # not read beside an x_dimension
+    assert image.module_dots == dots
+    assert image.dpi == printer_dpi
+    assert read_back(image, symbology) is not None
 
 
 def test_verify_reads_the_symbol_back():
@@ -68,6 +128,14 @@ CLI_CASES = [
     ("ean13", "590123412345", {"dpi": 300, "quiet_zone": "none"}, ["--dpi", "300", "--quiet-zone", "none"]),
     ("code39", "ABC", {"check_character": True, "bar_height": 0.4}, ["--check", "--bar-height", "0.4"]),
     ("pdf417", "Ticket 42", {"quiet_zone": 5}, ["--quiet-zone", "5"]),
+    ("ean13", "590123412345", {"x_dimension": 0.33, "printer_dpi": 600, "caption": True},
+     ["--x-dim", "0.33mm", "--printer-dpi", "600", "--caption"]),
+    ("code128", "AB12cd", {"caption": True, "font": "DejaVu Sans", "font_size": 11},
+     ["--caption", "--font", "DejaVu Sans", "--font-size", "11"]),
+    ("pdf417", "Ticket 42 €", {"level": 3, "columns": 4, "rows": 12, "row_height": 5},
+     ["--ecc", "3", "--columns", "4", "--rows", "12", "--row-height", "5"]),
+    ("pdf417", "Привет", {"encoding": "utf8"}, ["--encoding", "utf8"]),
+    ("pdf417", "Prix: 12 €", {"encoding": "codepage"}, ["--encoding", "codepage"]),
 ]
 
 

@@ -11,7 +11,8 @@ LIBRARY_ERROR = -2147220991  # the library's errors, 0x80040201 as a signed 32-b
 ERRORS = [
     # symbology, text, options, number, source, position, character
     ("ean13", "12345678901X", {}, LIBRARY_ERROR, "EAN13", 12, "X"),
-    ("pdf417", "Ol\u00e9 \u4e00", {"strict": True}, LIBRARY_ERROR, "PDF417", 5, "\u4e00"),
+    ("pdf417", "Ol\u00e9 \u4e00", {"strict": True, "encoding": "codepage"}, LIBRARY_ERROR,
+     "PDF417", 5, "\u4e00"),
     ("ean13", "123", {}, LIBRARY_ERROR, "EAN13", None, None),
 ]
 
@@ -45,8 +46,8 @@ def test_a_symbol_that_cannot_be_drawn_is_an_error_not_a_crash():
 WARNINGS = [
     # symbology, text, options, the warning's kind, words of its message
     ("code128", "", {}, "not_scannable", "empty"),
-    ("pdf417", "Ol\u00e9 \u4e00", {}, "substituted", "U+4E00"),
-    ("ean13", "590123412345", {"bar_height": 0.5}, "bar_height_rounded", "steps of 72 pixels"),
+    ("pdf417", "Ol\u00e9 \u4e00", {"encoding": "codepage"}, "substituted", "U+4E00"),
+    ("ean13", "590123412345", {"x_dimension": 0.2}, "x_dimension_out_of_range", "80 % to 200 %"),
 ]
 
 
@@ -61,6 +62,21 @@ def test_a_warning_is_a_halvorin_warning_at_the_callers_line(symbology, text, op
     assert issubclass(w.category, UserWarning)
     assert w.message.kind == kind and words in str(w.message)
     assert w.filename == __file__
+
+
+def test_a_text_outside_the_code_page_is_drawn_by_default_even_strict(no_warnings):
+    # encoding="auto" holds every character: nothing is substituted, strict has nothing to refuse.
+    image = halvorin.draw("pdf417", "Ol\u00e9 \u4e00", strict=True, verify=True)
+    assert image.pdf417.eci == 26
+
+
+def test_font_errors_are_the_librarys():
+    with pytest.raises(halvorin.Error) as raised:
+        halvorin.draw("code128", "AB12", caption=True, font="No Such Family 12345")
+    assert raised.value.number == 5 and "No Such Family 12345" in raised.value.detail
+    with pytest.raises(halvorin.Error) as raised:
+        halvorin.draw("code128", "AB12", x_dimension=0.05)  # under one dot at 300 dpi
+    assert raised.value.number == 5 and "one dot" in raised.value.detail
 
 
 def test_warnings_turned_into_errors_raise_them():

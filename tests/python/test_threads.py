@@ -96,6 +96,10 @@ def test_draws_on_several_threads_at_once_are_each_drawn_alone(counter):
                  {"scale": 1 + i % 3, "dpi": 96 + 48 * (i % 2), "verify": True})
                 for i in range(8)]
     requests += [("code128", f"Gate {i}", {"caption": True, "scale": 2 + i}) for i in range(8)]
+    # A font named by a str made at run time: its UTF-8 is read while the GIL is let go.
+    requests += [("code128", f"Seat {i}", {"caption": True, "font": " ".join(["DejaVu", "Sans"]),
+                                           "font_size": 8 + i, "x_dimension": 0.25 + 0.05 * i})
+                 for i in range(6)]
     alone = [halvorin.draw(s, t, **o).png() for s, t, o in requests]
 
     def draw(request):
