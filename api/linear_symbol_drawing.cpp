@@ -92,17 +92,21 @@ bool drawnFromEncoder(Symbology symbology, const Options& options) {
   return false;
 }
 
-LinearSymbol encodeLinear(Symbology symbology, std::string_view text, const Options& options) {
-  std::optional<std::string_view> addOn;
-  if (options.addOn) addOn = std::string_view(options.addOn);
+void checkAddOn(Symbology symbology, const Options& options) {
   const bool takesAddOn = symbology == Symbology::EAN13 || symbology == Symbology::UPCA ||
                           symbology == Symbology::UPCE || symbology == Symbology::ISBN;
-  if (addOn && !takesAddOn) {
+  if (options.addOn && !takesAddOn) {
     throw Error(
         static_cast<std::int32_t>(runtime::RuntimeError::InvalidProcedureCall), "Halvorin",
         "Invalid procedure call",
         std::string(nameOf(symbology)) + " has no add-on: EAN-13, UPC-A, UPC-E and ISBN do");
   }
+}
+
+LinearSymbol encodeLinear(Symbology symbology, std::string_view text, const Options& options) {
+  checkAddOn(symbology, options);
+  std::optional<std::string_view> addOn;
+  if (options.addOn) addOn = std::string_view(options.addOn);
   try {
     switch (symbology) {
       case Symbology::EAN13:
@@ -138,11 +142,12 @@ LinearLayout drawLinearSymbol(picturebox::PictureBox& target, const LinearSymbol
   const int bearer = static_cast<int>(std::lround(symbol.bearers.width));
   const bool frame = bearer > 0 && symbol.bearers.frame;
   const int extension = static_cast<int>(std::lround(symbol.guardExtension));
-  const bool hasAddOn =
-      std::find(symbol.reach.begin(), symbol.reach.end(), BarReach::AddOn) != symbol.reach.end();
+  // The add-on is everything from its first bar on ('0' modules carry Normal).
+  const auto firstAddOn = std::find(symbol.reach.begin(), symbol.reach.end(), BarReach::AddOn);
+  const bool hasAddOn = firstAddOn != symbol.reach.end();
+  const double addOnStart = static_cast<double>(firstAddOn - symbol.reach.begin());
   const auto overAddOn = [&](const TextPiece& piece) {
-    const auto at = static_cast<std::size_t>(std::clamp(piece.centre, 0.0, n - 1.0));
-    return at < symbol.reach.size() && symbol.reach[at] == BarReach::AddOn;
+    return hasAddOn && piece.centre >= addOnStart;
   };
   const double textRows = caption ? std::ceil(box.measure(u"TextHeight", u"0")) : 0;
   bool above = false;

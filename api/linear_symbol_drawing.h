@@ -15,6 +15,9 @@ namespace halvorin::api {
 // UPC-A, UPC-E, ISBN, GS1-128, SSCC-18, ITF-14, and EAN-13 with an add-on.
 bool drawnFromEncoder(Symbology symbology, const Options& options);
 
+// Refuses (Error 5) an add-on for a symbology that has none: only EAN-13, UPC-A, UPC-E and ISBN.
+void checkAddOn(Symbology symbology, const Options& options);
+
 // The encoder's symbol for the UTF-8 `text`; its refusal as halvorin::Error (the encoder's
 // number, source and description, its detail and the position of the character at fault).
 symbologies::LinearSymbol encodeLinear(Symbology symbology, std::string_view text,

@@ -233,6 +233,7 @@ Image renderText(Symbology symbology, std::u16string text, const Pdf417Bytes& by
   call.caption = options.caption;
   call.checkCharacter = options.checkCharacter;
   int wantedRows = 0;
+  checkAddOn(symbology, requested);
   const bool fromEncoder = drawnFromEncoder(symbology, requested);
   int encoderBarRows = 0;
   const double barPixels =

@@ -119,6 +119,31 @@ TEST(LinearSymbolTest, BearerBarsAsAFrameOrAboveAndBelow) {
   EXPECT_EQ(testing::zxingRead(testing::greyOf(bars), Symbology::ITF14), "15400141288763");
 }
 
+TEST(LinearSymbolTest, WarnsOfAnXDimensionTheEANFamilyDoesNotPermit) {
+  // 2 dots at 300 dpi are 0.169 mm: 51 % of UPC's 0.330 mm, below the 80 % it permits.
+  const Image upc = draw(Symbology::UPCA, "03600029145", {.xDimension = 0.2, .printerDpi = 300});
+  ASSERT_EQ(upc.warnings().size(), 1u);
+  EXPECT_EQ(upc.warnings()[0].kind, Warning::Kind::XDimensionOutOfRange);
+  EXPECT_NE(upc.warnings()[0].message.find("UPC-A permits 80 % to 200 %"), std::string::npos);
+  EXPECT_EQ(upc.moduleDots(), 2);
+  // ITF-14 is not bound by EAN's magnification.
+  const Image itf = draw(Symbology::ITF14, "1540014128876", {.xDimension = 0.5, .printerDpi = 300});
+  EXPECT_TRUE(itf.warnings().empty());
+}
+
+TEST(LinearSymbolTest, RefusesAnAddOnWhereThereIsNone) {
+  for (const Symbology symbology :
+       {Symbology::Code128, Symbology::EAN8, Symbology::GS1_128, Symbology::ITF14}) {
+    try {
+      draw(symbology, symbology == Symbology::EAN8 ? "9638507" : "1540014128876", {.addOn = "12"});
+      FAIL() << nameOf(symbology);
+    } catch (const Error& e) {
+      EXPECT_EQ(e.number(), 5) << nameOf(symbology);
+      EXPECT_NE(e.detail().find("has no add-on"), std::string::npos) << e.detail();
+    }
+  }
+}
+
 struct Refusal {
   Symbology symbology;
   std::string text;
