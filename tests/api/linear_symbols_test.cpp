@@ -95,6 +95,40 @@ TEST(LinearSymbolTest, NamesTheNewSymbologies) {
   EXPECT_EQ(static_cast<int>(Symbology::UPCA), 5);
 }
 
+// The white left and right of the bars along the middle row, in device pixels.
+std::pair<int, int> sideWhite(const Image& image) {
+  const int y = image.height() / 2;
+  int left = 0;
+  while (left < image.width() && image.pixel(left, y) == 0xFFFFFF) ++left;
+  int right = 0;
+  while (right < image.width() && image.pixel(image.width() - 1 - right, y) == 0xFFFFFF) ++right;
+  return {left, right};
+}
+
+TEST(LinearSymbolTest, QuietZonesAreTheStandardsMeasuredFromTheBars) {
+  struct Case {
+    Symbology symbology;
+    const char* text;
+    QuietZone quietZone;
+    std::pair<int, int> white;  // at scale 2
+  };
+  const Case cases[] = {
+      {Symbology::UPCA, "03600029145", {}, {18, 18}},
+      {Symbology::UPCE, "0123456", {}, {18, 14}},
+      {Symbology::ISBN, "978-3-16-148410-0", {}, {22, 14}},
+      {Symbology::GS1_128, "(00)106141410000412393", {}, {20, 20}},
+      {Symbology::UPCA, "03600029145", QuietZone::modules(3), {6, 6}},
+      {Symbology::GS1_128, "(00)106141410000412393", QuietZone::none(), {0, 0}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(sideWhite(draw(c.symbology, c.text, {.quietZone = c.quietZone})), c.white)
+        << nameOf(c.symbology);
+  }
+  // ITF-14 with bars above and below only: its quiet zones of 10 modules beside the bars.
+  EXPECT_EQ(sideWhite(draw(Symbology::ITF14, "1540014128876", {.bearerFrame = false})),
+            std::make_pair(20, 20));
+}
+
 TEST(LinearSymbolTest, BarsAreTheHeightAsked) {
   // Half an inch at 96 dpi and scale 2: 96 device rows of bars, stretched after the draw.
   const Image image = draw(Symbology::ITF14, "1540014128876", {.barHeight = 0.5});
@@ -103,6 +137,15 @@ TEST(LinearSymbolTest, BarsAreTheHeightAsked) {
   const Image upc = draw(Symbology::UPCA, "03600029145", {.barHeight = 0.5});
   const Image upcTaller = draw(Symbology::UPCA, "03600029145", {.barHeight = 0.75});
   EXPECT_EQ(upcTaller.height() - upc.height(), 48);
+  // With an add-on and its digits above its bars, the rows added cross both symbols, so both
+  // still read.
+  const Options half{.caption = true, .barHeight = 0.5, .verify = true, .addOn = "12"};
+  Options threeQuarters = half;
+  threeQuarters.barHeight = 0.75;
+  const Image addOn = draw(Symbology::UPCA, "03600029145", half);
+  const Image addOnTaller = draw(Symbology::UPCA, "03600029145", threeQuarters);
+  EXPECT_EQ(addOnTaller.height() - addOn.height(), 48);
+  EXPECT_EQ(testing::zxingRead(testing::greyOf(addOnTaller), Symbology::UPCA), "036000291452 12");
 }
 
 TEST(LinearSymbolTest, BearerBarsAsAFrameOrAboveAndBelow) {
