@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "halvorin/halvorin.h"
+#include "pdf_readers.h"
 #include "readers.h"
 
 namespace halvorin {
@@ -80,6 +81,14 @@ TEST_P(LinearSymbolTest, ReadsBackFromTheSvg) {
   const std::optional<testing::GreyPixels> svg = testing::renderSvgAt(image.svg(), image.dpi());
   ASSERT_TRUE(svg);
   EXPECT_EQ(testing::zxingRead(*svg, s.symbology), s.zxing);
+}
+
+TEST_P(LinearSymbolTest, ReadsBackFromThePdf) {
+  const Symbol& s = GetParam();
+  const Image image = draw(s.symbology, s.text, {.caption = true, .addOn = s.addOn});
+  const std::optional<testing::GreyPixels> pdf = testing::rasterisePdf(image.pdf(), image.dpi());
+  ASSERT_TRUE(pdf);
+  EXPECT_EQ(testing::zxingRead(*pdf, s.symbology), s.zxing);
 }
 
 INSTANTIATE_TEST_SUITE_P(Facade, LinearSymbolTest, ::testing::ValuesIn(kSymbols));
