@@ -45,22 +45,17 @@ int barTopRow(Symbology symbology) {
   return symbology == Symbology::EAN13 || symbology == Symbology::EAN8 ? 10 : 5;
 }
 
-BarRows withBarRows(const picturebox::Picture& drawn, Symbology symbology, int wanted) {
+namespace {
+
+// Rows like the picture's row `top` (device) added or dropped, so that the black run of device
+// column `last` from it, plus `extra` device rows, is `wanted`.
+BarRows stretched(const picturebox::Picture& drawn, int top, int last, int extra, int wanted) {
   const picturebox::PictureGeometry& g = drawn.geometry();
-  const int top = g.originY + barTopRow(symbology) * g.scale;
-  if (top < 0 || top >= drawn.height()) return {drawn, 0};
   const picturebox::PictureRows& rows = drawn.rows();
   const int width = rows.width();
-  // The last bar of every symbology is black, and no caption stands beside it: its column's
-  // black run is the bars' height (EAN's, an end guard's, 5 modules more).
-  const std::uint32_t* first = rows.row(top);
-  int last = width - 1;
-  while (last >= 0 && first[last] == kWhite) --last;
-  if (last < 0) return {drawn, 0};
   int bottom = top;
   while (bottom < drawn.height() && rows.row(bottom)[last] != kWhite) ++bottom;
-  const bool ean = symbology == Symbology::EAN13 || symbology == Symbology::EAN8;
-  const int measured = bottom - top - (ean ? 5 * g.scale : 0);
+  const int measured = bottom - top + extra;
   int change = wanted - measured;
   if (change == 0 || measured <= 0) return {drawn, measured};
 
@@ -108,6 +103,32 @@ BarRows withBarRows(const picturebox::Picture& drawn, Symbology symbology, int w
       picturebox::Picture(std::move(newRows), geometry,
                           shifted(drawn.vectors(), from, static_cast<double>(change) / g.scale)),
       measured + change};
+}
+
+}  // namespace
+
+BarRows withBarRows(const picturebox::Picture& drawn, Symbology symbology, int wanted) {
+  const picturebox::PictureGeometry& g = drawn.geometry();
+  const int top = g.originY + barTopRow(symbology) * g.scale;
+  if (top < 0 || top >= drawn.height()) return {drawn, 0};
+  // The last bar of every symbology is black, and no caption stands beside it: its column's
+  // black run is the bars' height (EAN's, an end guard's, 5 modules more).
+  const std::uint32_t* first = drawn.rows().row(top);
+  int last = drawn.rows().width() - 1;
+  while (last >= 0 && first[last] == kWhite) --last;
+  if (last < 0) return {drawn, 0};
+  const bool ean = symbology == Symbology::EAN13 || symbology == Symbology::EAN8;
+  return stretched(drawn, top, last, ean ? -5 * g.scale : 0, wanted);
+}
+
+BarRows withBarRowsAt(const picturebox::Picture& drawn, int topRow, int column, int offsetRows,
+                      int wanted) {
+  const picturebox::PictureGeometry& g = drawn.geometry();
+  const int top = g.originY + topRow * g.scale;
+  const int x = g.originX + column * g.scale;
+  if (top < 0 || top >= drawn.height() || x < 0 || x >= drawn.width()) return {drawn, 0};
+  if (drawn.rows().row(top)[x] == kWhite) return {drawn, 0};
+  return stretched(drawn, top, x, offsetRows * g.scale, wanted);
 }
 
 picturebox::Picture withBottomMargin(const picturebox::Picture& framed, int margin) {

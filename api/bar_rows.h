@@ -22,6 +22,12 @@ struct BarRows {
 // stop them).
 BarRows withBarRows(const picturebox::Picture& drawn, Symbology symbology, int wanted);
 
+// The same for bars drawn by the facade (linear_symbol_drawing.h): the rows like `topRow` (a
+// picture-box row crossing every bar) are added or dropped, the bars' height being the black run
+// of the picture-box column `column` from `topRow` down plus `offsetRows` picture-box rows.
+BarRows withBarRowsAt(const picturebox::Picture& drawn, int topRow, int column, int offsetRows,
+                      int wanted);
+
 // `framed` with no more than `margin` white device rows below its last row of ink: a frame in
 // the picture box's pixels rounds out to whole ones, bars made a height in device pixels end
 // inside one.

@@ -32,7 +32,9 @@ void setCaptionFont(picturebox::PictureBox& box, Symbology symbology, const Opti
           "no font of the family \"" + std::string(options.captionFont) + "\" is installed");
     }
   } else {
-    const bool ean = symbology == Symbology::EAN13 || symbology == Symbology::EAN8;
+    const bool ean = symbology == Symbology::EAN13 || symbology == Symbology::EAN8 ||
+                     symbology == Symbology::UPCA || symbology == Symbology::UPCE ||
+                     symbology == Symbology::ISBN;
     family = ean && picturebox::findFontFamily(kEanFamily, false) ? kEanFamily : kSansFamily;
   }
   const double points = options.captionPoints.value_or(kCaptionEmModules * 72.0 / dpi);

@@ -31,6 +31,18 @@ std::string_view nameOf(Symbology symbology) noexcept {
       return "EAN-8";
     case Symbology::PDF417:
       return "PDF417";
+    case Symbology::UPCA:
+      return "UPC-A";
+    case Symbology::UPCE:
+      return "UPC-E";
+    case Symbology::ISBN:
+      return "ISBN";
+    case Symbology::GS1_128:
+      return "GS1-128";
+    case Symbology::SSCC18:
+      return "SSCC-18";
+    case Symbology::ITF14:
+      return "ITF-14";
   }
   return {};
 }

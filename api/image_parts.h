@@ -26,6 +26,7 @@ struct Image::Parts {
   std::optional<std::string> bytes;  // PDF417 drawn from bytes under an ECI
   std::optional<Pdf417Layout> pdf417;
   std::string captionFont;  // what options.captionFont points to: the image's own copy
+  std::string addOn;        // what options.addOn points to
 
   // The picture with its vectors: this one, or the same request drawn again (once: kept for
   // the next SVG asked of the image, on whichever thread).

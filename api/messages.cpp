@@ -30,9 +30,9 @@ bool holds(Symbology symbology, char32_t c) {
     case Symbology::EAN8:
       return c >= '0' && c <= '9';
     case Symbology::PDF417:
+    default:  // the encoders' symbologies refuse with their own details
       return true;
   }
-  return true;
 }
 
 const char* characterSet(Symbology symbology) {

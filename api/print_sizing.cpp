@@ -27,8 +27,11 @@ std::string format(const char* pattern, double value) {
   return buffer;
 }
 
+// The EAN/UPC family, whose module the standard bounds by magnification.
 bool isEan(Symbology symbology) {
-  return symbology == Symbology::EAN13 || symbology == Symbology::EAN8;
+  return symbology == Symbology::EAN13 || symbology == Symbology::EAN8 ||
+         symbology == Symbology::UPCA || symbology == Symbology::UPCE ||
+         symbology == Symbology::ISBN;
 }
 
 void warnOutOfRange(Symbology symbology, int dots, double printerDpi,

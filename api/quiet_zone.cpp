@@ -31,6 +31,13 @@ Sides standardSides(Symbology symbology) {
       return {7, kLinearVertical, 7, kLinearVertical};
     case Symbology::PDF417:
       return {2, 2, 2, 2};
+    case Symbology::UPCA:
+    case Symbology::UPCE:
+    case Symbology::ISBN:
+    case Symbology::GS1_128:
+    case Symbology::SSCC18:
+    case Symbology::ITF14:
+      break;  // their encoders' (DrawnBars)
   }
   return {};
 }
@@ -77,11 +84,14 @@ picturebox::SurfaceRect barBounds(const picturebox::Picture& picture, Symbology 
 }  // namespace
 
 picturebox::SurfaceRect quietZoneFrame(const picturebox::Picture& picture, Symbology symbology,
-                                       const QuietZone& quietZone, double dpi) {
+                                       const QuietZone& quietZone, double dpi,
+                                       const DrawnBars* drawnBars) {
   const std::optional<picturebox::SurfaceRect> ink = picturebox::inkBounds(picture);
   if (!ink) return picturebox::surfaceRect(picture);
   if (quietZone.kind() == QuietZone::Kind::None) return *ink;
   Sides sides = standardSides(symbology);
+  if (drawnBars)
+    sides = {drawnBars->quietLeft, kLinearVertical, drawnBars->quietRight, kLinearVertical};
   if (quietZone.kind() == QuietZone::Kind::Modules) {
     const auto n = static_cast<double>(quietZone.count());
     sides.left = sides.right = n;
@@ -91,7 +101,9 @@ picturebox::SurfaceRect quietZoneFrame(const picturebox::Picture& picture, Symbo
   const auto need = [module](double modules) {
     return static_cast<int>(std::ceil(modules * module - 1e-9));
   };
-  const picturebox::SurfaceRect bars = barBounds(picture, symbology, *ink);
+  const picturebox::SurfaceRect bars =
+      drawnBars ? picturebox::SurfaceRect{drawnBars->left, ink->top, drawnBars->right, ink->bottom}
+                : barBounds(picture, symbology, *ink);
   // A caption that reaches beyond the quiet zone (a text wider than the bars) is kept whole,
   // with the white above and below beside it too, so that it touches no edge.
   int left = bars.left - need(sides.left);

@@ -15,7 +15,17 @@ double moduleWidth(Symbology symbology, double dpi);
 // The frame of the picture. QuietZone::none() is the ink's bounds exactly (the caption whole).
 // The linear codes keep 2 modules of white above and below, which their standards do not ask
 // for, so that nothing touches an edge.
+//
+// `drawnBars`: for a symbol the facade drew itself, the columns its quiet zone is measured from
+// (left, and one past the right) and its standard quiet zones in modules.
+struct DrawnBars {
+  int left = 0;
+  int right = 0;
+  double quietLeft = 10;
+  double quietRight = 10;
+};
 picturebox::SurfaceRect quietZoneFrame(const picturebox::Picture& picture, Symbology symbology,
-                                       const QuietZone& quietZone, double dpi);
+                                       const QuietZone& quietZone, double dpi,
+                                       const DrawnBars* drawnBars = nullptr);
 
 }  // namespace halvorin::api

@@ -49,6 +49,17 @@ ZXing::BarcodeFormat formatOf(Symbology symbology) {
       return ZXing::BarcodeFormat::EAN8;
     case Symbology::PDF417:
       return ZXing::BarcodeFormat::PDF417;
+    case Symbology::UPCA:
+      return ZXing::BarcodeFormat::UPCA;
+    case Symbology::UPCE:
+      return ZXing::BarcodeFormat::UPCE;
+    case Symbology::ISBN:
+      return ZXing::BarcodeFormat::EAN13;
+    case Symbology::GS1_128:
+    case Symbology::SSCC18:
+      return ZXing::BarcodeFormat::Code128;
+    case Symbology::ITF14:
+      return ZXing::BarcodeFormat::ITF;
   }
   return ZXing::BarcodeFormat::None;
 }
@@ -79,7 +90,7 @@ std::string expectedReading(Symbology symbology, std::u16string_view text, bool 
       }
       return runtime::toUtf8(drawn);
     }
-    case Symbology::Code128:
+    default:
       break;
   }
   return runtime::toUtf8(text);
@@ -93,12 +104,15 @@ bool canReadBack() noexcept {
 #endif
 }
 
-std::optional<std::string> readBack(const picturebox::Picture& picture, Symbology symbology,
-                                    bool bytes) {
+namespace {
+
+std::optional<std::string> decode(const picturebox::Picture& picture, Symbology symbology,
+                                  bool bytes, bool addOn) {
 #ifndef HALVORIN_HAVE_ZXING
   static_cast<void>(picture);
   static_cast<void>(symbology);
   static_cast<void>(bytes);
+  static_cast<void>(addOn);
   return std::nullopt;
 #else
   const int w = picture.width();
@@ -127,12 +141,38 @@ std::optional<std::string> readBack(const picturebox::Picture& picture, Symbolog
   hints.setTryRotate(false);
   // Bytes without an ECI are ISO/IEC 8859-1, as the standard has it (unset, zxing-cpp guesses).
   if (symbology == Symbology::PDF417) hints.setCharacterSet("ISO-8859-1");
+  if (addOn) hints.setEanAddOnSymbol(ZXing::EanAddOnSymbol::Require);
+  if ((addOn && symbology == Symbology::EAN13) || symbology == Symbology::ISBN) {
+    hints.setFormats(ZXing::BarcodeFormat::EAN13 | ZXing::BarcodeFormat::UPCA);
+  }
   const ZXing::Result result =
       ZXing::ReadBarcode(ZXing::ImageView(grey.data(), w, h, ZXing::ImageFormat::Lum), hints);
   if (!result.isValid()) return std::nullopt;
   if (bytes) return std::string(result.bytes().begin(), result.bytes().end());
+  if (symbology == Symbology::GS1_128 || symbology == Symbology::SSCC18) {
+    return result.symbologyIdentifier() + result.text();
+  }
   return result.text();
 #endif
+}
+
+}  // namespace
+
+std::optional<std::string> readBack(const picturebox::Picture& picture, Symbology symbology,
+                                    bool bytes) {
+  return decode(picture, symbology, bytes, false);
+}
+
+std::optional<std::string> readBackLinear(const picturebox::Picture& picture, Symbology symbology,
+                                          bool addOn, const std::string& expected) {
+  std::optional<std::string> read = decode(picture, symbology, false, addOn);
+  if (!read) return read;
+  // The EAN-13 of a leading 0 is the UPC-A of the other twelve digits.
+  const std::size_t digits = std::min(read->find(' '), read->size());
+  const std::size_t wanted = std::min(expected.find(' '), expected.size());
+  if (wanted == 13 && digits == 12 && expected.front() == '0') return "0" + *read;
+  if (wanted == 12 && digits == 13 && read->front() == '0') return read->substr(1);
+  return read;
 }
 
 }  // namespace halvorin::api

@@ -24,6 +24,16 @@ bool canReadBack() noexcept;
 // `bytes`: the symbol's bytes as they are (for an ECI whose characters this library cannot name).
 std::optional<std::string> readBack(const picturebox::Picture& picture, Symbology symbology,
                                     bool bytes = false);
-
 }  // namespace halvorin::api
 HALVORIN_INTERNAL_END
+
+namespace halvorin::api {
+
+// What zxing-cpp reads in a symbol the facade drew from its encoder, as its LinearSymbol's
+// readBack has it: GS1-128 and SSCC-18 with their symbology identifier ("]C1"), an add-on after a
+// space (`addOn`: read it too). An EAN-13 of a leading 0 that the reader takes for a UPC-A, and a
+// UPC-A it takes for an EAN-13, are given as `expected` counts its digits.
+std::optional<std::string> readBackLinear(const picturebox::Picture& picture, Symbology symbology,
+                                          bool addOn, const std::string& expected);
+
+}  // namespace halvorin::api

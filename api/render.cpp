@@ -10,6 +10,7 @@
 #include "api/ean_digits.h"
 #include "api/image_parts.h"
 #include "api/legibility.h"
+#include "api/linear_symbol_drawing.h"
 #include "api/messages.h"
 #include "api/pdf417_request.h"
 #include "api/print_sizing.h"
@@ -18,10 +19,10 @@
 #include "api/resolution.h"
 #include "halvorin/component/quen_barcode.h"
 #include "halvorin/picturebox/picture_box.h"
-#include "runtime/codepage.h"
 #include "halvorin/runtime/text.h"
 #include "image/framing.h"
 #include "image/pixel_budget.h"
+#include "runtime/codepage.h"
 
 namespace halvorin::api {
 namespace {
@@ -127,6 +128,26 @@ int scaleOf(Symbology symbology, const Options& options) {
   return options.scale != 0 ? options.scale : (isLinear(symbology) ? 2 : 1);
 }
 
+// The EAN/UPC family beyond the component's EAN, whose bars default to EAN's.
+bool isEanFamily(Symbology symbology) {
+  return isEan(symbology) || symbology == Symbology::UPCA || symbology == Symbology::UPCE ||
+         symbology == Symbology::ISBN;
+}
+
+// The bars of a symbol the facade draws from its encoder: `wantedRows` device pixels, drawn as
+// the whole picture-box pixels below them (`barRows`) and made that height after the draw. The
+// bar height the judgement takes, as if the bars started on row 5 like Code 128's.
+double encoderBarPixels(Symbology symbology, const Options& o, int scale, int& barRows,
+                        int& wantedRows) {
+  const double wanted =
+      o.barHeight ? *o.barHeight * o.dpi : (isEanFamily(symbology) ? kEanBarModules : o.dpi);
+  const double rows = std::round(wanted * scale);
+  wantedRows = std::abs(rows) < 1e9 && rows > 0 ? static_cast<int>(rows) : 0;
+  barRows = std::max(1, wantedRows / scale);
+  return wantedRows > 0 ? barTopRow(symbology) + wantedRows / static_cast<double>(scale)
+                        : barTopRow(symbology) + std::min(0.0, wanted);
+}
+
 // Whatever a draw found wrong with the options before it looks at the text; the bar height in
 // pixels, as the library computes it.
 double checkedBarPixels(Symbology symbology, const Options& options, MethodCall& call,
@@ -187,6 +208,13 @@ void callLinked(MethodCall& c) {
     case Symbology::PDF417:
       barcode.pdf417(c.surface, c.text);
       return;
+    case Symbology::UPCA:
+    case Symbology::UPCE:
+    case Symbology::ISBN:
+    case Symbology::GS1_128:
+    case Symbology::SSCC18:
+    case Symbology::ITF14:
+      break;  // not methods of the component: drawn from their encoders
   }
 }
 
@@ -205,7 +233,12 @@ Image renderText(Symbology symbology, std::u16string text, const Pdf417Bytes& by
   call.caption = options.caption;
   call.checkCharacter = options.checkCharacter;
   int wantedRows = 0;
-  const double barPixels = checkedBarPixels(symbology, options, call, wantedRows);
+  checkAddOn(symbology, requested);
+  const bool fromEncoder = drawnFromEncoder(symbology, requested);
+  int encoderBarRows = 0;
+  const double barPixels =
+      fromEncoder ? encoderBarPixels(symbology, options, scale, encoderBarRows, wantedRows)
+                  : checkedBarPixels(symbology, options, call, wantedRows);
   // Refused before anything copies it. (Code 39 drops its asterisks before it counts.)
   TextLength length = lengthOf(text);
   if (symbology == Symbology::Code39) {
@@ -222,6 +255,13 @@ Image renderText(Symbology symbology, std::u16string text, const Pdf417Bytes& by
     parts->captionFont = requested.captionFont;
     parts->options.captionFont = parts->captionFont.c_str();
   }
+  if (requested.addOn) {
+    parts->addOn = requested.addOn;
+    parts->options.addOn = parts->addOn.c_str();
+  }
+  std::optional<symbologies::LinearSymbol> linear;
+  if (fromEncoder) linear = encodeLinear(symbology, runtime::toUtf8(text), options);
+  LinearLayout layout;
   parts->bytes = bytes;
   warnIfEmpty(symbology, text, parts->warnings);
   // PDF417: the component's method draws what it can; the rest the host prints from the
@@ -270,7 +310,11 @@ Image renderText(Symbology symbology, std::u16string text, const Pdf417Bytes& by
         setCaptionFont(*box, symbology, options, options.dpi);
       }
       call.surface = hooks.wrapSurface ? hooks.wrapSurface(box) : box;
-      if (!byComponent) {
+      if (linear) {
+        // The host draws it on its own box, set up as the methods set theirs up.
+        picturebox::prepareForPixelDrawing(*box);
+        layout = drawLinearSymbol(*box, *linear, options.caption, encoderBarRows, options.dpi);
+      } else if (!byComponent) {
         printGlyphs(call.surface, symbol->glyphs);
       } else if (hooks.call) {
         hooks.call(call);
@@ -299,12 +343,15 @@ Image renderText(Symbology symbology, std::u16string text, const Pdf417Bytes& by
   }
   double judgedBarPixels = barPixels;
   if (wantedRows > 0) {
-    BarRows bars = withBarRows(*drawn, symbology, wantedRows);
+    BarRows bars = linear ? withBarRowsAt(*drawn, layout.stretchRow, layout.column,
+                                          layout.runOffset, wantedRows)
+                          : withBarRows(*drawn, symbology, wantedRows);
     if (bars.rows != 0 && bars.rows != wantedRows) {
-      parts->warnings.push_back({Warning::Kind::BarHeightRounded,
-                                 "the bars are " + std::to_string(bars.rows) +
-                                     " device pixels high, not " + std::to_string(wantedRows) +
-                                     ": the leading digit leaves no shorter bars"});
+      parts->warnings.push_back(
+          {Warning::Kind::BarHeightRounded,
+           "the bars are " + std::to_string(bars.rows) + " device pixels high, not " +
+               std::to_string(wantedRows) +
+               (linear ? std::string() : ": the leading digit leaves no shorter bars")});
     }
     drawn = std::make_shared<picturebox::Picture>(std::move(bars.picture));
     // The rows from the top to this one, both ends counted, as the judgement counts them (a
@@ -319,8 +366,16 @@ Image renderText(Symbology symbology, std::u16string text, const Pdf417Bytes& by
           whyUnreadable(symbology, *drawn, judgedBarPixels, rowPixels, options.dpi)) {
     parts->warnings.push_back({Warning::Kind::NotScannable, std::move(*why)});
   }
-  const picturebox::SurfaceRect frame =
-      quietZoneFrame(*drawn, symbology, options.quietZone, options.dpi);
+  std::optional<DrawnBars> drawnBars;
+  if (linear) {
+    // A bearer frame is the symbol's edge: its quiet zone is inside it.
+    const bool frame = linear->bearers.width > 0 && linear->bearers.frame;
+    drawnBars = DrawnBars{layout.barsLeft, layout.barsRight,
+                          frame ? 2.0 : static_cast<double>(linear->quietLeft),
+                          frame ? 2.0 : static_cast<double>(linear->quietRight)};
+  }
+  const picturebox::SurfaceRect frame = quietZoneFrame(
+      *drawn, symbology, options.quietZone, options.dpi, drawnBars ? &*drawnBars : nullptr);
   try {
     auto framed = std::make_shared<picturebox::Picture>(picturebox::framedPicture(*drawn, frame));
     if (isLinear(symbology)) {
@@ -339,10 +394,12 @@ Image renderText(Symbology symbology, std::u16string text, const Pdf417Bytes& by
       badOption("this build of Halvorin cannot read symbols back (it was built without zxing-cpp)");
     }
     const std::string expected =
-        pdf417 ? expectedPdf417Reading(text, bytes, options, *symbol)
-               : expectedReading(symbology, context.text, options.checkCharacter);
+        linear   ? linear->readBack
+        : pdf417 ? expectedPdf417Reading(text, bytes, options, *symbol)
+                 : expectedReading(symbology, context.text, options.checkCharacter);
     const std::optional<std::string> read =
-        readBack(*parts->picture, symbology, pdf417 && !symbol->readerText);
+        linear ? readBackLinear(*parts->picture, symbology, options.addOn != nullptr, expected)
+               : readBack(*parts->picture, symbology, pdf417 && !symbol->readerText);
     if (read != expected) {
       throw Error(runtime::kObjectError, "Halvorin", "The Symbol Does Not Read Back",
                   read ? "zxing-cpp reads \"" + *read + "\" instead of \"" + expected + "\""

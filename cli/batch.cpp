@@ -44,6 +44,18 @@ Symbology symbologyOf(Command command) {
       return Symbology::EAN8;
     case Command::Pdf417:
       return Symbology::PDF417;
+    case Command::UPCA:
+      return Symbology::UPCA;
+    case Command::UPCE:
+      return Symbology::UPCE;
+    case Command::ISBN:
+      return Symbology::ISBN;
+    case Command::GS1_128:
+      return Symbology::GS1_128;
+    case Command::SSCC:
+      return Symbology::SSCC18;
+    case Command::ITF14:
+      return Symbology::ITF14;
     default:
       return Symbology::Code128;
   }
@@ -70,6 +82,8 @@ halvorin::Options drawOptions(const Options& options) {
       break;
   }
   o.checkCharacter = options.checkCharacter;
+  if (options.addOn) o.addOn = options.addOn->c_str();
+  o.bearerFrame = options.bearerFrame;
   o.verify = options.verify;
   o.strict = options.strict;
   applyPdf417Choice(options.pdf417, o);

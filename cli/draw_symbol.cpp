@@ -45,6 +45,8 @@ void callLateBound(api::MethodCall& call) {
       args = {Variant::byRef(zObj), Variant::byRef(BarText)};
       (void)runtime::invokeByName(barcode, u"pdf417", runtime::Invoke::Call, args);
       return;
+    default:
+      return;  // not methods of the component: the facade draws them from their encoders
   }
 }
 

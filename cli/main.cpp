@@ -36,6 +36,18 @@ Symbology symbologyOf(cli::Command command) {
       return Symbology::EAN8;
     case cli::Command::Pdf417:
       return Symbology::PDF417;
+    case cli::Command::UPCA:
+      return Symbology::UPCA;
+    case cli::Command::UPCE:
+      return Symbology::UPCE;
+    case cli::Command::ISBN:
+      return Symbology::ISBN;
+    case cli::Command::GS1_128:
+      return Symbology::GS1_128;
+    case cli::Command::SSCC:
+      return Symbology::SSCC18;
+    case cli::Command::ITF14:
+      return Symbology::ITF14;
     default:
       return Symbology::Code128;
   }
@@ -69,6 +81,8 @@ int drawOne(const cli::Options& options) {
   o.captionPoints = options.captionPoints;
   o.quietZone = quietZoneOf(options.quietZone);
   o.checkCharacter = options.checkCharacter;
+  if (options.addOn) o.addOn = options.addOn->c_str();
+  o.bearerFrame = options.bearerFrame;
   o.verify = options.verify;
   o.strict = options.strict;
   cli::applyPdf417Choice(options.pdf417, o);
@@ -146,6 +160,12 @@ int run(const std::vector<std::string>& args) {
     case cli::Command::EAN13:
     case cli::Command::EAN8:
     case cli::Command::Pdf417:
+    case cli::Command::UPCA:
+    case cli::Command::UPCE:
+    case cli::Command::ISBN:
+    case cli::Command::GS1_128:
+    case cli::Command::SSCC:
+    case cli::Command::ITF14:
       return drawOne(options);
   }
   return 0;

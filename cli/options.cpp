@@ -44,6 +44,26 @@ constexpr std::array kCommands = {
     CommandInfo{Command::Pdf417, "pdf417",
                 "Draws a PDF417 symbol, printed in the barcode font \"Code PDF417\".", "TEXT",
                 "any text; characters go through Windows-1252, and one it cannot hold becomes '?'"},
+    CommandInfo{Command::UPCA, "upca",
+                "Draws a UPC-A symbol from its 11 data digits, or 12 with the check digit.",
+                "DIGITS", "11 digits, or 12 whose last is the check digit"},
+    CommandInfo{Command::UPCE, "upce",
+                "Draws a UPC-E symbol from 6 digits, 7 (the number system, 0 or 1, first), 8 "
+                "(with the check digit), or the UPC-A number it stands for.",
+                "DIGITS", "6, 7 or 8 digits, or a UPC-A number of 11 or 12 that has a UPC-E form"},
+    CommandInfo{Command::ISBN, "isbn",
+                "Draws the EAN-13 symbol of an ISBN-13 or ISBN-10, with the ISBN above the bars.",
+                "ISBN", "an ISBN-13 or ISBN-10, its groups optionally separated by hyphens"},
+    CommandInfo{Command::GS1_128, "gs1-128",
+                "Draws a GS1-128 symbol of element strings, each AI checked against the GS1 "
+                "table.",
+                "DATA", "element strings such as (01)09521234543213(10)ABC123, or in [ ]"},
+    CommandInfo{Command::SSCC, "sscc",
+                "Draws the SSCC-18 of a shipping container as GS1-128 with AI (00).", "DIGITS",
+                "17 digits, or 18 whose last is the check digit"},
+    CommandInfo{Command::ITF14, "itf14",
+                "Draws an ITF-14 symbol of a GTIN-14 with its bearer bars.", "DIGITS",
+                "13 digits, or 14 whose last is the check digit"},
     CommandInfo{Command::Samples, "samples",
                 "Draws sample symbols of every symbology into a folder (default: samples).",
                 nullptr, nullptr},
@@ -62,8 +82,24 @@ constexpr std::array kCommands = {
 
 bool isSymbol(Command command) {
   return command == Command::Code128 || command == Command::Code39 || command == Command::EAN13 ||
+         command == Command::EAN8 || command == Command::Pdf417 || command == Command::UPCA ||
+         command == Command::UPCE || command == Command::ISBN || command == Command::GS1_128 ||
+         command == Command::SSCC || command == Command::ITF14;
+}
+
+// A method of the component: what --late-bound and --trace call.
+bool isComponentMethod(Command command) {
+  return command == Command::Code128 || command == Command::Code39 || command == Command::EAN13 ||
          command == Command::EAN8 || command == Command::Pdf417;
 }
+
+bool takesAddOn(Command command) {
+  return command == Command::EAN13 || command == Command::UPCA || command == Command::UPCE ||
+         command == Command::ISBN;
+}
+
+constexpr const char* kSymbologyNames =
+    "code128, code39, ean13, ean8, pdf417, upca, upce, isbn, gs1-128, sscc or itf14";
 
 bool isLinear(Command command) { return isSymbol(command) && command != Command::Pdf417; }
 
@@ -98,6 +134,8 @@ struct RawValues {
   bool lateBound = false;
   bool overwrite = false;  // batch
   bool verbose = false;
+  std::string addOn;
+  std::string bearer;
   Pdf417Values pdf417;
 };
 
@@ -183,6 +221,10 @@ const char* const kSynopsis = R"(Usage:
   halvorin code39 [--check] [--bar-height H] [--caption] [PICTURE] [OUTPUT] TEXT
   halvorin ean13 [--bar-height H] [--caption] [PICTURE] [OUTPUT] DIGITS
   halvorin ean8 [--bar-height H] [--caption] [PICTURE] [OUTPUT] DIGITS
+  halvorin upca | upce | isbn [--add-on DIGITS] [--bar-height H] [--caption] [PICTURE] [OUTPUT]
+                 DIGITS
+  halvorin gs1-128 | sscc [--bar-height H] [--caption] [PICTURE] [OUTPUT] DATA
+  halvorin itf14 [--bearer frame|bars] [--bar-height H] [--caption] [PICTURE] [OUTPUT] DIGITS
   halvorin pdf417 [--strict] [PICTURE] [OUTPUT] TEXT
   halvorin samples [--dpi DPI] [-o DIR]
   halvorin batch [-s SYMBOLOGY] [--jobs N] [SYMBOL] [PICTURE] [-o DIR] [--format png|svg|pdf|eps]
@@ -274,6 +316,8 @@ class Parser {
       sub->add_flag("--check", values_.check, "append the modulo-43 check character")
           ->group("Symbol");
     }
+    if (takesAddOn(c)) addAddOnOption(*sub, "");
+    if (c == Command::ITF14) addBearerOption(*sub, "");
     if (isSymbol(c)) {
       sub->add_option("--scale", values_.scale,
                       "device pixels per picture-box pixel, a whole number from 1 to 32: a "
@@ -359,6 +403,24 @@ class Parser {
         ->group("Symbol");
   }
 
+  void addAddOnOption(CLI::App& sub, const std::string& which) {
+    sub.add_option("--add-on", values_.addOn,
+                   which +
+                       "an EAN-2 or EAN-5 add-on of 2 or 5 digits after the symbol, its "
+                       "digits above it")
+        ->type_name("DIGITS")
+        ->group("Symbol");
+  }
+
+  void addBearerOption(CLI::App& sub, const std::string& which) {
+    sub.add_option("--bearer", values_.bearer,
+                   which +
+                       "'frame' (the default) for bearer bars all around the symbol, 'bars' "
+                       "for a bar above and below only")
+        ->type_name("frame|bars")
+        ->group("Symbol");
+  }
+
   void addPrintSizeOptions(CLI::App& sub) {
     sub.add_option("--x-dim", values_.xDimension,
                    "the module's width (0.33mm, 13mil, 0.013in): the nearest whole number of "
@@ -376,8 +438,8 @@ class Parser {
     addPrintSizeOptions(sub);
     addCaptionFontOptions(sub);
     sub.add_option("-s,--symbology", values_.symbology,
-                   "code128 (the default), code39, ean13, ean8 or pdf417: what every line is "
-                   "drawn as")
+                   "code128 (the default), code39, ean13, ean8, pdf417, upca, upce, isbn, "
+                   "gs1-128, sscc or itf14: what every line is drawn as")
         ->type_name("NAME")
         ->group("Symbol");
     sub.add_option("--bar-height", values_.barHeight,
@@ -389,6 +451,8 @@ class Parser {
         ->group("Symbol");
     sub.add_flag("--check", values_.check, "code39: append the modulo-43 check character")
         ->group("Symbol");
+    addAddOnOption(sub, "ean13, upca, upce and isbn: ");
+    addBearerOption(sub, "itf14: ");
     sub.add_flag("--strict", values_.strict,
                  "pdf417: refuse a line with characters Windows-1252 cannot hold")
         ->group("Symbol");
@@ -610,6 +674,23 @@ void checkSizeValues(CLI::App& sub, const RawValues& raw, Options& options) {
   }
 }
 
+// --add-on and --bearer, for the symbology that takes them.
+void checkSymbologyValues(CLI::App& sub, const RawValues& raw, Command symbology,
+                          Options& options) {
+  if (given(sub, "--add-on")) {
+    if (!takesAddOn(symbology)) throw UsageError{"--add-on is for ean13, upca, upce and isbn only"};
+    options.addOn = raw.addOn;
+  }
+  if (given(sub, "--bearer")) {
+    if (symbology != Command::ITF14) throw UsageError{"--bearer is for itf14 only"};
+    const std::string bearer = lowerCase(raw.bearer);
+    if (bearer != "frame" && bearer != "bars") {
+      throw UsageError{"--bearer needs frame or bars, not '" + raw.bearer + "'"};
+    }
+    options.bearerFrame = bearer == "frame";
+  }
+}
+
 void checkSymbolValues(const CommandInfo& info, CLI::App& sub, const RawValues& raw,
                        const std::vector<std::string>& args, Options& options) {
   const std::string name = info.name;
@@ -623,6 +704,18 @@ void checkSymbolValues(const CommandInfo& info, CLI::App& sub, const RawValues& 
   options.pdf417 = pdf417Choice(sub, raw.pdf417, true);  // only the pdf417 command has them
   options.verbose = raw.verbose;
   options.lateBound = options.lateBound || raw.lateBound;
+  checkSymbologyValues(sub, raw, info.command, options);
+  if (!isComponentMethod(info.command) || options.addOn) {
+    const std::string what = options.addOn ? std::string("an add-on") : std::string(info.name);
+    if (options.lateBound) {
+      throw UsageError{"--late-bound calls a method of the component, which has no " + what +
+                       ": the library draws it from its encoder"};
+    }
+    if (given(sub, "--trace")) {
+      throw UsageError{"--trace records the component's method, which has no " + what +
+                       ": the library draws it from its encoder"};
+    }
+  }
   if (options.lateBound && info.command == Command::Pdf417) {
     // The component's method takes a text in its code page and nothing else (the row height is
     // the picture box's, which the host sets).
@@ -693,9 +786,11 @@ void checkBatchValues(CLI::App& sub, const RawValues& raw, bool lateBound, Optio
   if (given(sub, "--symbology")) {
     const CommandInfo* named = commandNamed(lowerCase(raw.symbology));
     if (!named || !isSymbol(named->command)) {
-      throw UsageError{
-          "--symbology needs code128, code39, ean13, ean8 or pdf417, not '" + raw.symbology + "'" +
-          suggestion(lowerCase(raw.symbology), {"code128", "code39", "ean13", "ean8", "pdf417"})};
+      throw UsageError{"--symbology needs " + std::string(kSymbologyNames) + ", not '" +
+                       raw.symbology + "'" +
+                       suggestion(lowerCase(raw.symbology),
+                                  {"code128", "code39", "ean13", "ean8", "pdf417", "upca", "upce",
+                                   "isbn", "gs1-128", "sscc", "itf14"})};
     }
     options.symbology = named->command;
   }
@@ -709,6 +804,7 @@ void checkBatchValues(CLI::App& sub, const RawValues& raw, bool lateBound, Optio
   onlyFor("--caption", isLinear(symbology), "the linear codes");
   onlyFor("--check", symbology == Command::Code39, "code39");
   onlyFor("--strict", symbology == Command::Pdf417, "pdf417");
+  checkSymbologyValues(sub, raw, symbology, options);
   options.pdf417 = pdf417Choice(sub, raw.pdf417, symbology == Command::Pdf417);
   checkSizeValues(sub, raw, options);
   if (given(sub, "--scale")) options.scale = parseWholeNumber("--scale", raw.scale, 1, 32);

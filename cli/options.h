@@ -18,6 +18,12 @@ enum class Command {
   EAN13,
   EAN8,
   Pdf417,
+  UPCA,
+  UPCE,
+  ISBN,
+  GS1_128,
+  SSCC,
+  ITF14,
   Samples,
   Register,
   Unregister,
@@ -47,7 +53,9 @@ struct Options {
   double barHeight = 1.0;       // inches
   bool barHeightGiven = false;  // --bar-height was on the command line
   bool caption = false;
-  bool checkCharacter = false;  // code39 --check
+  bool checkCharacter = false;       // code39 --check
+  std::optional<std::string> addOn;  // --add-on: ean13, upca, upce and isbn
+  bool bearerFrame = true;           // itf14 --bearer frame|bars
   double dpi = 96.0;
   std::optional<int> scale;  // empty: the symbology's default
   // --x-dim, in millimetres, and --printer-dpi: the module as whole printer dots.

@@ -9,7 +9,8 @@ find_package(Freetype REQUIRED)
 find_package(Fontconfig REQUIRED)
 find_package(ZLIB REQUIRED)
 set(halvorin_parts halvorin_runtime halvorin_surface halvorin_code128 halvorin_code39
-    halvorin_ean halvorin_pdf417 halvorin_image halvorin_text halvorin_paint halvorin_format
+    halvorin_ean halvorin_pdf417 halvorin_upc halvorin_isbn halvorin_gs1 halvorin_itf
+    halvorin_image halvorin_text halvorin_paint halvorin_format
     halvorin_format_pdf halvorin_io halvorin_picturebox halvorin_component halvorin_picture_files halvorin_facade)
 add_library(halvorin SHARED)
 foreach(part ${halvorin_parts})

@@ -44,9 +44,24 @@ namespace picturebox {
 class Picture;
 }
 
-enum class Symbology { Code128, Code39, EAN13, EAN8, PDF417 };
+// The first five are the component's; the rest are drawn from their encoders on the same picture
+// box, with the same sizing, quiet zones, formats and read-back.
+enum class Symbology {
+  Code128,
+  Code39,
+  EAN13,
+  EAN8,
+  PDF417,
+  UPCA,
+  UPCE,
+  ISBN,
+  GS1_128,
+  SSCC18,
+  ITF14
+};
 
-// The symbology's name as people write it: "Code 128", "Code 39", "EAN-13", "EAN-8", "PDF417".
+// The symbology's name as people write it: "Code 128", "Code 39", "EAN-13", "EAN-8", "PDF417",
+// "UPC-A", "UPC-E", "ISBN", "GS1-128", "SSCC-18", "ITF-14".
 std::string_view nameOf(Symbology symbology) noexcept;
 
 // PDF417: how a text becomes the symbol's bytes.
@@ -113,6 +128,12 @@ struct Options {
   bool verify = false;
   // PDF417: a character Windows-1252 cannot hold is an error, instead of a warning and "?".
   bool strict = false;
+  // EAN-13, UPC-A, UPC-E and ISBN: the digits of an EAN-2 or EAN-5 add-on (UTF-8, copied by
+  // draw; null for none), drawn after the symbol with its digits above it.
+  const char* addOn = nullptr;
+  // ITF-14: the bearer bars as a frame around the symbol and its quiet zones; false, a bar above
+  // and a bar below only.
+  bool bearerFrame = true;
 
   // PDF417. Anything left empty is chosen as the library chooses it; a combination no symbol
   // can meet (more data than the columns or rows asked hold, more than 928 codewords) is

@@ -97,9 +97,27 @@ std::optional<std::string> zxingRead(const GreyPixels& pixels, Symbology symbolo
     case Symbology::PDF417:
       format = ZXing::BarcodeFormat::PDF417;
       break;
+    case Symbology::UPCA:
+      format = ZXing::BarcodeFormat::UPCA;
+      break;
+    case Symbology::UPCE:
+      format = ZXing::BarcodeFormat::UPCE;
+      break;
+    case Symbology::ISBN:
+      format = ZXing::BarcodeFormat::EAN13;
+      break;
+    case Symbology::GS1_128:
+    case Symbology::SSCC18:
+      format = ZXing::BarcodeFormat::Code128;
+      break;
+    case Symbology::ITF14:
+      format = ZXing::BarcodeFormat::ITF;
+      break;
   }
   ZXing::DecodeHints hints;
   hints.setFormats(format);
+  // An EAN/UPC add-on is read where there is one, after a space.
+  hints.setEanAddOnSymbol(ZXing::EanAddOnSymbol::Read);
   hints.setTryHarder(true);
   hints.setTryRotate(false);
   // What a reader shows: the ECI applied, and without one ISO/IEC 8859-1 (not zxing-cpp's guess).
@@ -108,6 +126,10 @@ std::optional<std::string> zxingRead(const GreyPixels& pixels, Symbology symbolo
       ZXing::ImageView(pixels.grey.data(), pixels.width, pixels.height, ZXing::ImageFormat::Lum),
       hints);
   if (!result.isValid()) return std::nullopt;
+  // GS1: the symbology identifier tells a GS1-128 symbol from plain Code 128.
+  if (symbology == Symbology::GS1_128 || symbology == Symbology::SSCC18) {
+    return result.symbologyIdentifier() + result.text();
+  }
   return result.text();
 }
 
@@ -125,6 +147,22 @@ std::optional<std::string> zbarRead(const GreyPixels& pixels, Symbology symbolog
       break;
     case Symbology::EAN8:
       type = zbar::ZBAR_EAN8;
+      break;
+    case Symbology::UPCA:  // zbar reads UPC-A as the EAN-13 of a leading 0
+      type = zbar::ZBAR_EAN13;
+      break;
+    case Symbology::UPCE:
+      type = zbar::ZBAR_UPCE;
+      break;
+    case Symbology::ISBN:
+      type = zbar::ZBAR_EAN13;
+      break;
+    case Symbology::GS1_128:
+    case Symbology::SSCC18:
+      type = zbar::ZBAR_CODE128;
+      break;
+    case Symbology::ITF14:
+      type = zbar::ZBAR_I25;
       break;
     case Symbology::PDF417:
       return std::nullopt;

@@ -25,10 +25,10 @@ std::optional<GreyPixels> renderSvg(const std::string& svg, int width, int heigh
 // The same rendered at a resolution, to the size in pixels that its width and height ask for.
 std::optional<GreyPixels> renderSvgAt(const std::string& svg, double pixelsPerInch);
 
-// What zxing-cpp reads (the text; for PDF417 with its ECI applied, ISO/IEC 8859-1 without one),
-// or nothing.
+// What zxing-cpp reads (the text; for PDF417 with its ECI applied, ISO/IEC 8859-1 without one;
+// an EAN/UPC add-on after a space; GS1-128 after its symbology identifier), or nothing.
 std::optional<std::string> zxingRead(const GreyPixels& pixels, Symbology symbology);
-// What zbar reads (linear symbologies only), or nothing.
+// What zbar reads (linear symbologies only; UPC-A as the EAN-13 of a leading 0), or nothing.
 std::optional<std::string> zbarRead(const GreyPixels& pixels, Symbology symbology);
 
 }  // namespace halvorin::testing

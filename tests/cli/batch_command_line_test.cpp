@@ -82,8 +82,8 @@ TEST_F(CommandLine, BatchTakesTheSymbologysOwnOptionsOnly) {
   };
   const Case cases[] = {
       {"batch -s code93 t.txt",
-       "--symbology needs code128, code39, ean13, ean8 or pdf417, not "
-       "'code93'; did you mean 'code39'?"},
+       "--symbology needs code128, code39, ean13, ean8, pdf417, upca, upce, isbn, gs1-128, sscc "
+       "or itf14, not 'code93'; did you mean 'code39'?"},
       {"batch --check t.txt", "--check is for code39 only"},
       {"batch -s pdf417 --caption t.txt", "--caption is for the linear codes only"},
       {"batch --jobs 0 t.txt", "--jobs needs a whole number from 1 to 1024, not '0'"},
