@@ -12,6 +12,12 @@ class Symbology:
     EAN13: ClassVar[Symbology]
     EAN8: ClassVar[Symbology]
     PDF417: ClassVar[Symbology]
+    UPCA: ClassVar[Symbology]
+    UPCE: ClassVar[Symbology]
+    ISBN: ClassVar[Symbology]
+    GS1_128: ClassVar[Symbology]
+    SSCC18: ClassVar[Symbology]
+    ITF14: ClassVar[Symbology]
     __members__: ClassVar[dict[str, Symbology]]
     def __init__(self, value: int) -> None: ...
     def __int__(self) -> int: ...
@@ -104,4 +110,6 @@ def draw(
     rows: int | None = None,
     row_height: int | None = None,
     eci: int | None = None,
+    add_on: str | None = None,
+    bearer_frame: bool = True,
 ) -> Image: ...

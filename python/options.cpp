@@ -93,6 +93,15 @@ void applyFont(Options& o, py::handle v, const char* name) {
   o.captionFont = utf8;
 }
 
+// As the font: the str's own UTF-8, held by the call while draw runs; draw copies it.
+void applyAddOn(Options& o, py::handle v, const char* name) {
+  if (v.is_none()) return;
+  if (!PyUnicode_Check(v.ptr())) wrongType(name, "a str of digits or None", v);
+  const char* utf8 = PyUnicode_AsUTF8(v.ptr());  // lone surrogates raise
+  if (!utf8) throw py::error_already_set();
+  o.addOn = utf8;
+}
+
 void applyFontSize(Options& o, py::handle v, const char* name) {
   if (v.is_none()) return;
   const double points = realNumber(v, name, "a number or None");

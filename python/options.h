@@ -23,6 +23,7 @@ void applyQuietZone(Options& o, pybind11::handle value, const char* name);
 void applyXDimension(Options& o, pybind11::handle value, const char* name);
 void applyFont(Options& o, pybind11::handle value, const char* name);
 void applyFontSize(Options& o, pybind11::handle value, const char* name);
+void applyAddOn(Options& o, pybind11::handle value, const char* name);
 void applyEncoding(Options& o, pybind11::handle value, const char* name);
 
 // Pixels or dots per inch, 1 to 14400, the facade's range for both.
@@ -56,6 +57,7 @@ void applyOptionalNumber(Options& o, pybind11::handle value, const char* name) {
 
 inline pybind11::object noneByDefault() { return pybind11::none(); }
 inline pybind11::object falseByDefault() { return pybind11::bool_(false); }
+inline pybind11::object trueByDefault() { return pybind11::bool_(true); }
 inline pybind11::object dpiByDefault() { return pybind11::float_(96.0); }
 inline pybind11::object printerDpiByDefault() { return pybind11::float_(300.0); }
 inline pybind11::object autoByDefault() { return pybind11::str("auto"); }
@@ -131,6 +133,12 @@ inline constexpr std::array kOptions = std::to_array<OptionSpec>({
     {"eci", "int | None", "None", noneByDefault,
      "PDF417 from bytes: the ECI (0 to 811799) that says how to read them; None: no ECI",
      applyOptionalWhole<&Options::eci, 0, 811799>},
+    {"add_on", "str | None", "None", noneByDefault,
+     "EAN-13, UPC-A, UPC-E and ISBN: the digits of an EAN-2 or EAN-5 add-on beside the symbol",
+     applyAddOn},
+    {"bearer_frame", "bool", "True", trueByDefault,
+     "ITF-14: its bearer bars as a frame around the symbol (True) or as bars above and below",
+     applyFlag<&Options::bearerFrame>},
 });
 
 }  // namespace halvorin::python

@@ -26,6 +26,12 @@ constexpr std::array kSymbologies{
     SymbologyName{Symbology::EAN13, "EAN13", "ean13"},
     SymbologyName{Symbology::EAN8, "EAN8", "ean8"},
     SymbologyName{Symbology::PDF417, "PDF417", "pdf417"},
+    SymbologyName{Symbology::UPCA, "UPCA", "upca"},
+    SymbologyName{Symbology::UPCE, "UPCE", "upce"},
+    SymbologyName{Symbology::ISBN, "ISBN", "isbn"},
+    SymbologyName{Symbology::GS1_128, "GS1_128", "gs1128"},
+    SymbologyName{Symbology::SSCC18, "SSCC18", "sscc18"},
+    SymbologyName{Symbology::ITF14, "ITF14", "itf14"},
 };
 
 // "Code 128", "EAN-13", "ean_8" and "PDF417" are "code128", "ean13", "ean8" and "pdf417".

@@ -12,6 +12,13 @@ FORMATS = {
     "ean13": zxingcpp.BarcodeFormat.EAN13,
     "ean8": zxingcpp.BarcodeFormat.EAN8,
     "pdf417": zxingcpp.BarcodeFormat.PDF417,
+    # UPC-A reads as itself; UPC-E too; ISBN is an EAN-13; GS1-128 and SSCC-18 are Code 128.
+    "upca": zxingcpp.BarcodeFormat.UPCA,
+    "upce": zxingcpp.BarcodeFormat.UPCE,
+    "isbn": zxingcpp.BarcodeFormat.EAN13,
+    "gs1_128": zxingcpp.BarcodeFormat.Code128,
+    "sscc18": zxingcpp.BarcodeFormat.Code128,
+    "itf14": zxingcpp.BarcodeFormat.ITF,
 }
 
 

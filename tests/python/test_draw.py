@@ -29,6 +29,15 @@ ROUND_TRIPS = [
     ("ean13", "590123412345", {"x_dimension": 0.33, "caption": True}, "5901234123457"),
     ("code128", "AB12cd", {"x_dimension": 0.25, "printer_dpi": 203, "font_size": 10,
                            "caption": True, "font": "DejaVu Sans"}, "AB12cd"),
+    # The symbologies beyond the component's five, drawn from their encoders by the facade.
+    ("upca", "03600029145", {"caption": True, "verify": True}, "036000291452"),
+    ("upce", "0123456", {"verify": True}, "01234565"),
+    ("isbn", "978-3-16-148410-0", {"caption": True, "verify": True}, "9783161484100"),
+    ("gs1_128", "(01)09521234543213(10)ABC123", {"verify": True},
+     "01095212345432131" + "0ABC123"),
+    ("sscc18", "00614141123456789", {"verify": True}, "00006141411234567890"),
+    ("itf14", "1540014128876", {"bearer_frame": False, "verify": True}, "15400141288763"),
+    ("ean13", "590123412345", {"add_on": "12", "verify": True}, "5901234123457"),
 ]
 
 
@@ -44,7 +53,9 @@ def test_the_symbology_is_the_enum_or_its_name_in_any_spelling(symbology):
 
 
 SAMPLES = {"code128": "AB12", "code39": "AB12", "ean13": "590123412345", "ean8": "9638507",
-           "pdf417": "AB12"}
+           "pdf417": "AB12", "upca": "03600029145", "upce": "0123456", "isbn": "9783161484100",
+           "gs1_128": "(01)09521234543213", "sscc18": "00614141123456789",
+           "itf14": "1540014128876"}
 
 
 def test_every_symbology_of_the_enum_is_drawn_by_its_name():
