@@ -1,21 +1,13 @@
 #include "api/pdf417_request.h"
 
 #include "halvorin/picturebox/picture_box.h"
-#include "runtime/checked.h"
-#include "runtime/codepage.h"
 #include "halvorin/runtime/error.h"
 #include "halvorin/runtime/text.h"
+#include "runtime/codepage.h"
 #include "symbologies/pdf417/text_encoding.h"
-#include "symbologies/surface/surface.h"
 
 namespace halvorin::pdf417_host {
 namespace {
-
-// As the component's method prints its symbol.
-constexpr std::u16string_view kFontName = u"Code PDF417";
-constexpr std::int16_t kFontSize = 20;
-constexpr double kMargin = 10;
-constexpr std::int16_t kTop = 5;
 
 [[noreturn]] void badOption(const std::string& detail) {
   throw Error(static_cast<std::int32_t>(runtime::RuntimeError::InvalidProcedureCall), "Halvorin",
@@ -105,19 +97,6 @@ pdf417::EncodedSymbol encodeRequest(const pdf417::SymbolRequest& request) {
 Pdf417Layout layoutOf(const pdf417::EncodedSymbol& symbol) {
   return {symbol.level,         symbol.columns, symbol.rows,        symbol.codewords,
           symbol.dataCodewords, symbol.eci,     symbol.levelLowered};
-}
-
-void printGlyphs(runtime::ObjectRef zObj, const std::u16string& glyphs) {
-  surface::Surface surface(zObj);
-  surface.setFontName(kFontName);
-  surface.setFontSize(kFontSize);
-  const double width = surface.textWidth(glyphs) + kMargin;
-  surface.setWidth(runtime::checkedReal(width * surface::twipsPerPixelX()));
-  const double height = surface.textHeight(glyphs) + kMargin;
-  surface.setHeight(runtime::checkedReal(height * surface::twipsPerPixelY()));
-  surface.cls();
-  surface.setCurrentY(kTop);
-  surface.print(glyphs);
 }
 
 std::string expectedPdf417Reading(const std::u16string& text, const Pdf417Bytes& bytes,

@@ -33,10 +33,6 @@ pdf417::EncodedSymbol encodeRequest(const pdf417::SymbolRequest& request);
 
 Pdf417Layout layoutOf(const pdf417::EncodedSymbol& symbol);
 
-// Prints the glyph string on the surface exactly as the component's method does (the same
-// members in the same order), so that a host's symbol is drawn as the component draws its own.
-void printGlyphs(runtime::ObjectRef surface, const std::u16string& glyphs);
-
 // What a reader must show for the symbol, as UTF-8: the text as written (with "?" where the
 // code page has no character, as warned), or the bytes as their ECI says.
 std::string expectedPdf417Reading(const std::u16string& text, const Pdf417Bytes& bytes,

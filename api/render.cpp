@@ -23,6 +23,7 @@
 #include "image/framing.h"
 #include "image/pixel_budget.h"
 #include "runtime/codepage.h"
+#include "symbologies/pdf417/draw_pdf417.h"
 
 namespace halvorin::api {
 namespace {
@@ -315,7 +316,7 @@ Image renderText(Symbology symbology, std::u16string text, const Pdf417Bytes& by
         picturebox::prepareForPixelDrawing(*box);
         layout = drawLinearSymbol(*box, *linear, options.caption, encoderBarRows, options.dpi);
       } else if (!byComponent) {
-        printGlyphs(call.surface, symbol->glyphs);
+        pdf417::PrintPDF417Glyphs(call.surface, symbol->glyphs);
       } else if (hooks.call) {
         hooks.call(call);
       } else {

@@ -89,10 +89,10 @@ def read_entries(path):
         columns = line.split("\t")
         if len(columns) != 4:
             fail(where, "four tab-separated columns")
-        ais, predefined, spec, title = columns
+        ais, predefined, component_list, title = columns
         if predefined not in ("yes", "no"):
             fail(where, "the length flag is yes or no")
-        components = [parse_component(c, where) for c in spec.split()]
+        components = [parse_component(c, where) for c in component_list.split()]
         if not 1 <= len(components) <= 5:
             fail(where, "one to five components")
         for ai in expand(ais, where):

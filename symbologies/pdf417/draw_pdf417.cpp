@@ -38,6 +38,10 @@ void DrawPDF417(runtime::ObjectRef& zObj, std::u16string& BarText) {
   const std::u16string glyphs = EncodePDF417(BarText, level, columns, resultCode);
   raiseForResultCode(resultCode);
 
+  PrintPDF417Glyphs(zObj, glyphs);
+}
+
+void PrintPDF417Glyphs(runtime::ObjectRef& zObj, const std::u16string& glyphs) {
   surface::Surface surface(zObj);
   surface.setFontName(kFontName);
   surface.setFontSize(kFontSize);

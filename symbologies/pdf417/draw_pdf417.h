@@ -12,4 +12,9 @@ namespace halvorin::pdf417 {
 // error (number &H80040201, source "PDF417") before the surface is touched.
 void DrawPDF417(runtime::ObjectRef& zObj, std::u16string& BarText);
 
+// What DrawPDF417 does with the glyph string once it has one: the barcode font set, the surface
+// sized to the glyphs and cleared, the glyphs printed. A host that encodes with its own options
+// prints through it, so that its symbol is drawn exactly as the module draws one.
+void PrintPDF417Glyphs(runtime::ObjectRef& zObj, const std::u16string& glyphs);
+
 }  // namespace halvorin::pdf417
