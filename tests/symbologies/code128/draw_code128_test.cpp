@@ -7,6 +7,7 @@
 
 #include "halvorin/runtime/error.h"
 #include "support/error_number.h"
+#include "support/recorded_drawing.h"
 #include "support/stand_in_surface.h"
 
 namespace halvorin::code128 {
@@ -14,43 +15,23 @@ namespace {
 
 using ::testing::ElementsAreArray;
 using testing::errorNumberOf;
+using testing::lineCalls;
+using testing::RecordedDrawing;
 using testing::Recording;
 using testing::RecordingScreen;
 using testing::StandInSurface;
-
-struct Drawn {
-  std::shared_ptr<StandInSurface> surface;
-  Recording recording;
-};
+using testing::withoutLines;
 
 // Draws on a recording stand-in; returns the error number, or 0.
-int draw(Drawn& d, std::u16string text, bool caption, double barHeight = 1.0) {
-  d.surface = std::make_shared<StandInSurface>();
-  RecordingScreen screen(d.recording);
-  runtime::ObjectRef zObj =
-      std::make_shared<runtime::RecordingObject>(d.surface, "surface", d.recording.listener());
-  runtime::ObjectRef noFont;
-  return errorNumberOf([&] { DrawCode128(zObj, barHeight, text, caption, noFont); });
-}
-
-std::vector<std::string> lineCalls(const std::vector<std::string>& ops) {
-  std::vector<std::string> out;
-  for (const auto& op : ops) {
-    if (op.rfind("call Line", 0) == 0) out.push_back(op);
-  }
-  return out;
-}
-
-std::vector<std::string> withoutLines(const std::vector<std::string>& ops) {
-  std::vector<std::string> out;
-  for (const auto& op : ops) {
-    if (op.rfind("call Line", 0) != 0) out.push_back(op);
-  }
-  return out;
+int draw(RecordedDrawing& d, std::u16string text, bool caption, double barHeight = 1.0) {
+  return d.make([&](runtime::ObjectRef& zObj) {
+    runtime::ObjectRef noFont;
+    DrawCode128(zObj, barHeight, text, caption, noFont);
+  });
 }
 
 TEST(DrawCode128, PreparesSizesDrawsAndFreezesWithoutCaption) {
-  Drawn d;
+  RecordedDrawing d;
   ASSERT_EQ(draw(d, u"1234", false), 0);
   const auto ops = d.recording.describe();
   EXPECT_THAT(withoutLines(ops), ElementsAreArray({
@@ -79,7 +60,7 @@ TEST(DrawCode128, PreparesSizesDrawsAndFreezesWithoutCaption) {
 }
 
 TEST(DrawCode128, DrawsEveryModuleOfItsPatterns) {
-  Drawn d;
+  RecordedDrawing d;
   ASSERT_EQ(draw(d, u"AB", false), 0);
   std::string modules;
   for (const auto& line : lineCalls(d.recording.describe())) {
@@ -90,7 +71,7 @@ TEST(DrawCode128, DrawsEveryModuleOfItsPatterns) {
 }
 
 TEST(DrawCode128, CentresTheCaptionFiveBelowTheBars) {
-  Drawn d;
+  RecordedDrawing d;
   ASSERT_EQ(draw(d, u"1234", true), 0);
   EXPECT_THAT(withoutLines(d.recording.describe()),
               ElementsAreArray({
@@ -116,7 +97,7 @@ TEST(DrawCode128, CentresTheCaptionFiveBelowTheBars) {
 }
 
 TEST(DrawCode128, PassesAFractionalBarHeightUnrounded) {
-  Drawn d;
+  RecordedDrawing d;
   ASSERT_EQ(draw(d, u"1", false, 0.3125), 0);
   const auto ops = d.recording.describe();
   EXPECT_EQ(ops[5], "put Height Double:337.5");
@@ -124,7 +105,7 @@ TEST(DrawCode128, PassesAFractionalBarHeightUnrounded) {
 }
 
 TEST(DrawCode128, ACharacterOutsideSetBFailsAtItsPatternWithTheEarlierModulesDrawn) {
-  Drawn d;
+  RecordedDrawing d;
   EXPECT_EQ(draw(d, u"A\tB", true), 9);
   const auto ops = d.recording.describe();
   EXPECT_EQ(lineCalls(ops).size(), 22u);            // Start B and "A"
@@ -133,20 +114,20 @@ TEST(DrawCode128, ACharacterOutsideSetBFailsAtItsPatternWithTheEarlierModulesDra
 }
 
 TEST(DrawCode128, AnOverlongTextFailsBeforeTheSurfaceIsTouched) {
-  Drawn d;
+  RecordedDrawing d;
   EXPECT_EQ(draw(d, std::u16string(32768, u'A'), false), 6);
   EXPECT_TRUE(d.recording.operations.empty());
 }
 
 TEST(DrawCode128, ASymbolPastColumn32767Overflows) {
   // 2977 letters make 2981 values: 32,780 modules, more than the 16-bit columns hold.
-  Drawn d;
+  RecordedDrawing d;
   EXPECT_EQ(draw(d, std::u16string(2977, u'A'), false), 6);
   EXPECT_EQ(d.surface->lines, 32762);
 }
 
 TEST(DrawCode128, ANonFiniteBarHeightFailsBeforeTheSurfaceIsTouched) {
-  Drawn d;
+  RecordedDrawing d;
   EXPECT_EQ(draw(d, u"A", false, 1e308), 6);
   EXPECT_TRUE(d.recording.operations.empty());
 }
@@ -181,27 +162,26 @@ TEST(DrawCode128, ANullSurfaceRaisesObjectNotSet) {
 }
 
 TEST(DrawCode128, AGivenFontIsSetAfterTheScale) {
-  Drawn d;
-  d.surface = std::make_shared<StandInSurface>();
-  RecordingScreen screen(d.recording);
-  runtime::ObjectRef zObj =
-      std::make_shared<runtime::RecordingObject>(d.surface, "surface", d.recording.listener());
-  runtime::ObjectRef font = std::make_shared<testing::StandInImage>();
-  double barHeight = 1;
-  std::u16string text = u"A";
-  DrawCode128(zObj, barHeight, text, false, font);
-  EXPECT_EQ(d.recording.describe()[4], "putref Font Object:object");
+  RecordedDrawing d;
+  ASSERT_EQ(d.make([](runtime::ObjectRef& zObj) {
+    runtime::ObjectRef font = std::make_shared<testing::StandInImage>();
+    double barHeight = 1;
+    std::u16string text = u"A";
+    DrawCode128(zObj, barHeight, text, false, font);
+  }),
+            0);
+  EXPECT_EQ(d.ops()[4], "putref Font Object:object");
 }
 
 TEST(DrawCode128, KeepsTheSurfaceUntilTheNextCallOnItsThreadReplacesIt) {
   std::weak_ptr<StandInSurface> first;
   {
-    Drawn d;
+    RecordedDrawing d;
     ASSERT_EQ(draw(d, u"A", false), 0);
     first = d.surface;
   }
   EXPECT_FALSE(first.expired());  // the module still holds it
-  Drawn d2;
+  RecordedDrawing d2;
   ASSERT_EQ(draw(d2, u"B", false), 0);
   EXPECT_TRUE(first.expired());
 }

@@ -9,6 +9,7 @@
 #include "halvorin/runtime/error.h"
 #include "halvorin/runtime/text.h"
 #include "support/error_number.h"
+#include "support/recorded_drawing.h"
 #include "support/stand_in_surface.h"
 
 namespace halvorin::ean {
@@ -16,47 +17,27 @@ namespace {
 
 using ::testing::ElementsAreArray;
 using testing::errorNumberOf;
+using testing::lineCalls;
+using testing::RecordedDrawing;
 using testing::Recording;
 using testing::RecordingScreen;
 using testing::StandInSurface;
+using testing::withoutLines;
 
 // Every text on the stand-in measures 6 by 12 pixels: w = 6.
 constexpr double kTextWidth = 6;
 constexpr double kTextHeight = 12;
 
-struct Drawn {
-  std::shared_ptr<StandInSurface> surface =
-      std::make_shared<StandInSurface>(kTextWidth, kTextHeight);
-  Recording recording;
-  std::vector<std::string> ops() const { return recording.describe(); }
+// A drawing on a stand-in whose texts all measure 6 by 12.
+struct Drawn : RecordedDrawing {
+  Drawn() : RecordedDrawing(std::make_shared<StandInSurface>(kTextWidth, kTextHeight)) {}
 };
 
 // Draws on a recording stand-in (a given one, or a fresh StandInSurface); returns the error
 // number, or 0.
-int draw(Drawn& d, std::u16string kind, std::u16string text, bool caption,
+int draw(RecordedDrawing& d, std::u16string kind, std::u16string text, bool caption,
          std::int16_t barHeight = 1) {
-  RecordingScreen screen(d.recording);
-  runtime::ObjectRef zObj =
-      std::make_shared<runtime::RecordingObject>(d.surface, "surface", d.recording.listener());
-  return errorNumberOf([&] { DrawEAN(kind, zObj, barHeight, text, caption); });
-}
-
-bool isLine(const std::string& op) { return op.rfind("call Line", 0) == 0; }
-
-std::vector<std::string> withoutLines(const std::vector<std::string>& ops) {
-  std::vector<std::string> out;
-  for (const auto& op : ops) {
-    if (!isLine(op)) out.push_back(op);
-  }
-  return out;
-}
-
-std::vector<std::string> lineCalls(const std::vector<std::string>& ops) {
-  std::vector<std::string> out;
-  for (const auto& op : ops) {
-    if (isLine(op)) out.push_back(op);
-  }
-  return out;
+  return d.make([&](runtime::ObjectRef& zObj) { DrawEAN(kind, zObj, barHeight, text, caption); });
 }
 
 std::string lineAt(int x, int bottom, char module) {
@@ -245,20 +226,11 @@ TEST(DrawEAN, RefusesABadTextBeforeTouchingTheSurface) {
   for (const auto& c : cases) {
     SCOPED_TRACE(runtime::toUtf8(c.kind) + " '" + runtime::toUtf8(c.text) + "'");
     Drawn d;
-    std::u16string kind(c.kind), text(c.text);
-    std::int16_t barHeight = 1;
-    RecordingScreen screen(d.recording);
-    runtime::ObjectRef zObj =
-        std::make_shared<runtime::RecordingObject>(d.surface, "surface", d.recording.listener());
-    try {
-      DrawEAN(kind, zObj, barHeight, text, true);
-      ADD_FAILURE() << "no error";
-    } catch (const runtime::Error& e) {
-      EXPECT_EQ(e.number(), runtime::kObjectError);
-      EXPECT_EQ(e.number(), -2147220991);
-      EXPECT_EQ(e.source(), c.kind);
-      EXPECT_EQ(e.description(), c.description);
-    }
+    EXPECT_EQ(draw(d, std::u16string(c.kind), std::u16string(c.text), true), runtime::kObjectError);
+    EXPECT_EQ(runtime::kObjectError, -2147220991);
+    ASSERT_TRUE(d.error);
+    EXPECT_EQ(d.error->source(), c.kind);
+    EXPECT_EQ(d.error->description(), c.description);
     EXPECT_TRUE(d.recording.operations.empty());  // neither the surface nor the screen
   }
 }
