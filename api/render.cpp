@@ -17,6 +17,7 @@
 #include "api/quiet_zone.h"
 #include "api/read_back.h"
 #include "api/resolution.h"
+#include "api/thread_box.h"
 #include "halvorin/component/quen_barcode.h"
 #include "halvorin/picturebox/picture_box.h"
 #include "halvorin/runtime/text.h"
@@ -301,8 +302,9 @@ Image renderText(Symbology symbology, std::u16string text, const Pdf417Bytes& by
     const DrawResolution resolution(options.dpi, hooks.wrapScreen);
     // Text printed beyond the surface (a caption wider than the bars) is kept, so that the frame
     // can hold it whole.
-    auto box = std::make_shared<picturebox::PictureBox>(picturebox::PictureBoxOptions{
+    const ThreadBox threadBox(picturebox::PictureBoxOptions{
         scale, true, hooks.recordVectors, pdf417 ? options.rowHeight.value_or(0) : 0});
+    const std::shared_ptr<picturebox::PictureBox>& box = threadBox.box();
     try {
       // PDF417 draws into whatever the surface is set up for: as its host we set it up as the
       // other methods set up for themselves.
@@ -324,10 +326,12 @@ Image renderText(Symbology symbology, std::u16string text, const Pdf417Bytes& by
       }
       if (symbology == Symbology::PDF417) rowPixels = rowHeight(box);
     } catch (const runtime::Error& e) {
+      call.surface = nullptr;
       CallContext failed = context;
       failed.sized = box->pixelWidth() > 0 && box->pixelHeight() > 0;
       throw explain(e, failed);
     }
+    call.surface = nullptr;  // the box goes back to the thread
     drawn = box->snapshot();
   }
   if (pdf417) {
