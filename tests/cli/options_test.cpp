@@ -1,40 +1,41 @@
-#include "cli/options.h"
-
 #include <gtest/gtest.h>
+
+#include "cli/command_line.h"
 
 namespace halvorin::cli {
 namespace {
 
 TEST(Options, TakesTheDefaultsOfTheMethod) {
-  const Options o = parseOptions({"code128", "AB12"});
-  EXPECT_EQ(o.command, Command::Code128);
-  EXPECT_EQ(o.barHeight, 1.0);
-  EXPECT_FALSE(o.caption);
-  EXPECT_EQ(o.dpi, 96.0);
-  EXPECT_FALSE(o.tracePath);
-  EXPECT_EQ(o.output, "code128.png");
-  EXPECT_EQ(o.text, "AB12");
-  EXPECT_FALSE(o.textFromStdin);
-  EXPECT_EQ(parseOptions({"pdf417", "x"}).output, "pdf417.png");
-  EXPECT_EQ(parseOptions({"samples"}).output, "samples");
+  const CommandLine o = parseCommandLine({"code128", "AB12"});
+  EXPECT_EQ(o.command, Command::Draw);
+  EXPECT_EQ(o.symbology, Symbology::Code128);
+  EXPECT_FALSE(o.options.barHeight);  // the library's default, 1 in for Code 128
+  EXPECT_FALSE(o.options.caption);
+  EXPECT_EQ(o.options.dpi, 96.0);
+  EXPECT_FALSE(o.host.tracePath);
+  EXPECT_EQ(o.host.output, "code128.png");
+  EXPECT_EQ(o.host.text, "AB12");
+  EXPECT_FALSE(o.host.textFromStdin);
+  EXPECT_EQ(parseCommandLine({"pdf417", "x"}).host.output, "pdf417.png");
+  EXPECT_EQ(parseCommandLine({"samples"}).host.output, "samples");
 }
 
 TEST(Options, ReadsEveryOption) {
-  const Options o = parseOptions({"code128", "--bar-height", "0.5", "--caption", "--dpi", "300",
-                                  "--trace", "t.jsonl", "-o", "-", "X"});
-  EXPECT_EQ(o.barHeight, 0.5);
-  EXPECT_TRUE(o.caption);
-  EXPECT_EQ(o.dpi, 300.0);
-  EXPECT_EQ(o.tracePath, "t.jsonl");
-  EXPECT_EQ(o.output, "-");
-  EXPECT_EQ(o.text, "X");
+  const CommandLine o = parseCommandLine({"code128", "--bar-height", "0.5", "--caption", "--dpi",
+                                          "300", "--trace", "t.jsonl", "-o", "-", "X"});
+  EXPECT_EQ(o.options.barHeight, 0.5);
+  EXPECT_TRUE(o.options.caption);
+  EXPECT_EQ(o.options.dpi, 300.0);
+  EXPECT_EQ(o.host.tracePath, "t.jsonl");
+  EXPECT_EQ(o.host.output, "-");
+  EXPECT_EQ(o.host.text, "X");
 }
 
 TEST(Options, EndsOptionsAtDoubleDashAndReadsStandardInputForADash) {
-  EXPECT_EQ(parseOptions({"code128", "--", "--caption"}).text, "--caption");
-  EXPECT_EQ(parseOptions({"code128", "--", "-"}).textFromStdin, false);
-  EXPECT_TRUE(parseOptions({"code128", "-"}).textFromStdin);
-  EXPECT_EQ(parseOptions({"code128", "--caption", "--help"}).command, Command::Help);
+  EXPECT_EQ(parseCommandLine({"code128", "--", "--caption"}).host.text, "--caption");
+  EXPECT_EQ(parseCommandLine({"code128", "--", "-"}).host.textFromStdin, false);
+  EXPECT_TRUE(parseCommandLine({"code128", "-"}).host.textFromStdin);
+  EXPECT_EQ(parseCommandLine({"code128", "--caption", "--help"}).command, Command::Help);
 }
 
 TEST(Options, RefusesMistakes) {
@@ -105,7 +106,7 @@ TEST(Options, RefusesMistakes) {
     std::string shown;
     for (const std::string& arg : c.args) shown += " " + arg;
     try {
-      (void)parseOptions(c.args);
+      (void)parseCommandLine(c.args);
       ADD_FAILURE() << "accepted:" << shown;
     } catch (const UsageError& e) {
       EXPECT_EQ(e.message, c.message) << shown;
@@ -115,23 +116,22 @@ TEST(Options, RefusesMistakes) {
 }
 
 TEST(Options, TakesValuesJoinedToTheirOptions) {
-  const Options o = parseOptions({"code39", "--bar-height=0.5", "-olabel.svg", "--dpi=300",
-                                  "--scale=3", "--quiet-zone=none", "--check", "A"});
-  EXPECT_EQ(o.barHeight, 0.5);
-  EXPECT_TRUE(o.barHeightGiven);
-  EXPECT_EQ(o.output, "label.svg");
-  EXPECT_EQ(o.format, Format::Svg);
-  EXPECT_EQ(o.dpi, 300.0);
-  EXPECT_EQ(o.scale, 3);
-  EXPECT_EQ(o.quietZone.kind, QuietZoneChoice::Kind::None);
-  EXPECT_TRUE(o.checkCharacter);
-  const Options modules =
-      parseOptions({"pdf417", "--quiet-zone", "4", "--verify", "--strict", "A"});
-  EXPECT_EQ(modules.quietZone.kind, QuietZoneChoice::Kind::Modules);
-  EXPECT_EQ(modules.quietZone.modules, 4);
-  EXPECT_TRUE(modules.verify);
-  EXPECT_TRUE(modules.strict);
-  EXPECT_FALSE(modules.scale);
+  const CommandLine o = parseCommandLine({"code39", "--bar-height=0.5", "-olabel.svg", "--dpi=300",
+                                          "--scale=3", "--quiet-zone=none", "--check", "A"});
+  EXPECT_EQ(o.options.barHeight, 0.5);
+  EXPECT_EQ(o.host.output, "label.svg");
+  EXPECT_EQ(o.host.format, Format::Svg);
+  EXPECT_EQ(o.options.dpi, 300.0);
+  EXPECT_EQ(o.options.scale, 3);
+  EXPECT_EQ(o.options.quietZone.kind(), QuietZone::Kind::None);
+  EXPECT_TRUE(o.options.checkCharacter);
+  const CommandLine modules =
+      parseCommandLine({"pdf417", "--quiet-zone", "4", "--verify", "--strict", "A"});
+  EXPECT_EQ(modules.options.quietZone.kind(), QuietZone::Kind::Modules);
+  EXPECT_EQ(modules.options.quietZone.count(), 4);
+  EXPECT_TRUE(modules.options.verify);
+  EXPECT_TRUE(modules.options.strict);
+  EXPECT_EQ(modules.options.scale, 0);  // the symbology's default
 }
 
 TEST(Options, PicksTheFormatByTheFileNameOrAsked) {
@@ -152,16 +152,16 @@ TEST(Options, PicksTheFormatByTheFileNameOrAsked) {
       {{"code128", "-o", "fifo", "--format", "svg", "x"}, "fifo", Format::Svg},
   };
   for (const Case& c : cases) {
-    const Options o = parseOptions(c.args);
-    EXPECT_EQ(o.output, c.output) << c.output;
-    EXPECT_EQ(o.format, c.format) << c.output;
+    const CommandLine o = parseCommandLine(c.args);
+    EXPECT_EQ(o.host.output, c.output) << c.output;
+    EXPECT_EQ(o.host.format, c.format) << c.output;
   }
 }
 
 TEST(Options, SuggestsTheNearestName) {
   const auto messageOf = [](const std::vector<std::string>& args) {
     try {
-      parseOptions(args);
+      parseCommandLine(args);
     } catch (const UsageError& e) {
       return e.message;
     }
@@ -178,13 +178,13 @@ TEST(Options, SuggestsTheNearestName) {
 }
 
 TEST(Options, GivesEachCommandItsOwnHelp) {
-  const Options o = parseOptions({"pdf417", "--help"});
+  const CommandLine o = parseCommandLine({"pdf417", "--help"});
   EXPECT_EQ(o.command, Command::Help);
   EXPECT_NE(o.helpText.find("Usage: halvorin pdf417"), std::string::npos);
   EXPECT_NE(o.helpText.find("--strict"), std::string::npos);
   EXPECT_EQ(o.helpText.find("--caption"), std::string::npos);
-  EXPECT_EQ(parseOptions({"help", "ean8"}).helpText, parseOptions({"ean8", "-h"}).helpText);
-  EXPECT_NE(parseOptions({"--help"}).helpText.find("samples"), std::string::npos);
+  EXPECT_EQ(parseCommandLine({"help", "ean8"}).helpText, parseCommandLine({"ean8", "-h"}).helpText);
+  EXPECT_NE(parseCommandLine({"--help"}).helpText.find("samples"), std::string::npos);
 }
 
 }  // namespace
