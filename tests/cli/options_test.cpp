@@ -1,6 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
 #include "cli/command_line.h"
+#include "halvorin/halvorin.h"
+#include "halvorin/option_limits.h"
 
 namespace halvorin::cli {
 namespace {
@@ -185,6 +192,158 @@ TEST(Options, GivesEachCommandItsOwnHelp) {
   EXPECT_EQ(o.helpText.find("--caption"), std::string::npos);
   EXPECT_EQ(parseCommandLine({"help", "ean8"}).helpText, parseCommandLine({"ean8", "-h"}).helpText);
   EXPECT_NE(parseCommandLine({"--help"}).helpText.find("samples"), std::string::npos);
+}
+
+// The command line accepts each bounded option exactly as far as the library does: at either
+// bound the library draws what was parsed; one step beyond, the command line refuses the value
+// with the library's bounds in its message, before anything is drawn.
+TEST(Options, TakesTheLibrarysBounds) {
+  struct Case {
+    std::vector<std::string> command;  // with what the option needs beside it
+    std::string option;
+    std::string below, least, most, above;
+  };
+  const auto text = [](auto n) { return std::to_string(n); };
+  const auto [sLeast, sMost] = limits::kScale;
+  const auto [dLeast, dMost] = limits::kDpi;
+  const auto [qLeast, qMost] = limits::kQuietZoneModules;
+  const auto [lLeast, lMost] = limits::kPdf417Level;
+  const auto [cLeast, cMost] = limits::kPdf417Columns;
+  const auto [rLeast, rMost] = limits::kPdf417Rows;
+  const auto [hLeast, hMost] = limits::kPdf417RowHeight;
+  const Case cases[] = {
+      {{"code128"}, "--scale", text(sLeast - 1), text(sLeast), text(sMost), text(sMost + 1)},
+      {{"code128"}, "--dpi", "0.5", text(dLeast), text(dMost), text(dMost) + ".5"},
+      // The module is a whole number of the printer's dots: an inch at the least, a twentieth
+      // of a millimetre at the most.
+      {{"code128", "--x-dim", "1in"}, "--printer-dpi", "0.5", text(dLeast), "", ""},
+      {{"code128", "--x-dim", "0.05mm"}, "--printer-dpi", "", "", text(dMost), text(dMost + 1)},
+      {{"code128"}, "--quiet-zone", text(qLeast - 1), text(qLeast), text(qMost), text(qMost + 1)},
+      {{"code128", "--caption"},
+       "--font-size",
+       "0",
+       "0.5",
+       text(int(limits::kMostCaptionPoints)),
+       text(int(limits::kMostCaptionPoints) + 1)},
+      {{"pdf417"}, "--ecc", text(lLeast - 1), text(lLeast), text(lMost), text(lMost + 1)},
+      {{"pdf417"}, "--columns", text(cLeast - 1), text(cLeast), text(cMost), text(cMost + 1)},
+      {{"pdf417"}, "--rows", text(rLeast - 1), text(rLeast), text(rMost), text(rMost + 1)},
+      {{"pdf417"}, "--row-height", text(hLeast - 1), text(hLeast), text(hMost), text(hMost + 1)},
+  };
+  for (const Case& c : cases) {
+    const auto withValue = [&](const std::string& value) {
+      std::vector<std::string> args = c.command;
+      args.insert(args.end(), {c.option, value, "AB1"});
+      return args;
+    };
+    for (const std::string& value : {c.least, c.most}) {
+      if (value.empty()) continue;
+      const CommandLine line = parseCommandLine(withValue(value));
+      EXPECT_NO_THROW((void)draw(line.symbology, line.host.text, line.options))
+          << c.option << " " << value;
+    }
+    for (const std::string& value : {c.below, c.above}) {
+      if (value.empty()) continue;
+      try {
+        (void)parseCommandLine(withValue(value));
+        ADD_FAILURE() << "accepted: " << c.option << " " << value;
+      } catch (const UsageError& e) {
+        EXPECT_NE(e.message.find(c.option), std::string::npos) << e.message;
+        const std::string most = c.most.empty() ? text(dMost) : c.most;
+        EXPECT_NE(e.message.find(most), std::string::npos) << e.message;
+      }
+    }
+  }
+}
+
+// The options a command line gives the library, every field written out.
+std::string describe(const halvorin::Options& o) {
+  std::ostringstream out;
+  const auto optional = [&out](const auto& value) {
+    if (value) {
+      out << *value;
+    } else {
+      out << "-";
+    }
+    out << ' ';
+  };
+  out << o.caption << ' ' << o.scale << ' ';
+  optional(o.barHeight);
+  out << o.dpi << ' ';
+  optional(o.xDimension);
+  out << o.printerDpi << ' ' << (o.captionFont ? o.captionFont : "-") << ' ';
+  optional(o.captionPoints);
+  out << static_cast<int>(o.quietZone.kind()) << ' ' << o.quietZone.count() << ' '
+      << o.checkCharacter << ' ' << o.verify << ' ' << o.strict << ' ' << (o.addOn ? o.addOn : "-")
+      << ' ' << o.bearerFrame << ' ' << static_cast<int>(o.encoding) << ' ';
+  optional(o.level);
+  optional(o.columns);
+  optional(o.rows);
+  optional(o.rowHeight);
+  optional(o.eci);
+  return out.str();
+}
+
+// batch reads the symbol options into the library's options as the symbology's own command does.
+TEST(Options, BatchReadsTheSymbolOptionsAsTheSymbolCommandsDo) {
+  struct Case {
+    std::string symbology;
+    std::vector<std::string> options;
+  };
+  const Case cases[] = {
+      {"code39",
+       {"--check", "--caption", "--bar-height", "15mm", "--quiet-zone", "4", "--dpi", "300",
+        "--scale", "3"}},
+      {"ean13", {"--add-on", "12", "--font", "DejaVu Sans", "--font-size", "9", "--verify"}},
+      {"itf14", {"--bearer", "bars", "--x-dim", "0.5mm", "--printer-dpi", "600"}},
+      {"pdf417",
+       {"--strict", "--encoding", "utf8", "--ecc", "3", "--columns", "4", "--row-height", "5",
+        "--quiet-zone", "none"}},
+      {"pdf417", {"--rows", "6", "--encoding", "codepage"}},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> symbol = {c.symbology};
+    symbol.insert(symbol.end(), c.options.begin(), c.options.end());
+    symbol.emplace_back("AB1");
+    std::vector<std::string> batch = {"batch", "-s", c.symbology};
+    batch.insert(batch.end(), c.options.begin(), c.options.end());
+    batch.emplace_back("lines.txt");
+    const CommandLine one = parseCommandLine(symbol);
+    const CommandLine each = parseCommandLine(batch);
+    EXPECT_EQ(each.command, Command::Batch);
+    EXPECT_EQ(each.symbology, one.symbology) << c.symbology;
+    EXPECT_EQ(describe(each.options), describe(one.options)) << c.symbology;
+    EXPECT_NE(describe(one.options), describe({})) << c.symbology;
+  }
+  const CommandLine batch = parseCommandLine(
+      {"batch", "-s", "ean8", "-j", "3", "--format", "SVG", "--overwrite", "-o", "out", "-"});
+  EXPECT_EQ(batch.symbology, Symbology::EAN8);
+  EXPECT_EQ(batch.host.jobs, 3);
+  EXPECT_EQ(batch.host.format, Format::Svg);
+  EXPECT_TRUE(batch.host.overwrite);
+  EXPECT_EQ(batch.host.output, "out");
+  EXPECT_EQ(batch.host.input, "-");
+  EXPECT_EQ(parseCommandLine({"batch", "lines.txt"}).host.output, "batch");
+}
+
+// The library's options point to the caption font and the add-on: they stay valid in every copy
+// of the command line, whatever becomes of the one parsed (short texts too, which a string keeps
+// inside itself).
+TEST(Options, KeepsTheTextsTheLibrarysOptionsPointTo) {
+  std::optional<CommandLine> parsed = parseCommandLine(
+      {"ean13", "--add-on", "12", "--font", "DejaVu Sans", "--caption", "400638133393"});
+  const CommandLine copied = *parsed;
+  std::vector<CommandLine> moved;
+  moved.push_back(std::move(*parsed));
+  parsed.reset();
+  moved.reserve(100);  // moved again
+  for (const CommandLine* line : {&copied, static_cast<const CommandLine*>(&moved.front())}) {
+    ASSERT_NE(line->options.addOn, nullptr);
+    EXPECT_STREQ(line->options.addOn, "12");
+    EXPECT_STREQ(line->options.captionFont, "DejaVu Sans");
+  }
+  EXPECT_EQ(draw(Symbology::EAN13, "400638133393", copied.options).width(),
+            draw(Symbology::EAN13, "400638133393", moved.front().options).width());
 }
 
 }  // namespace
