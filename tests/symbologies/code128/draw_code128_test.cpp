@@ -1,12 +1,11 @@
+// The exact surface operations of a Code 128 drawing, on a recording stand-in surface. What every
+// method shares (an empty surface, a surface lacking a member, the surface kept, threads) the
+// reliability suite checks for all of them.
 #include "symbologies/code128/draw_code128.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <thread>
-
-#include "halvorin/runtime/error.h"
-#include "support/error_number.h"
 #include "support/recorded_drawing.h"
 #include "support/stand_in_surface.h"
 
@@ -14,12 +13,8 @@ namespace halvorin::code128 {
 namespace {
 
 using ::testing::ElementsAreArray;
-using testing::errorNumberOf;
 using testing::lineCalls;
 using testing::RecordedDrawing;
-using testing::Recording;
-using testing::RecordingScreen;
-using testing::StandInSurface;
 using testing::withoutLines;
 
 // Draws on a recording stand-in; returns the error number, or 0.
@@ -132,35 +127,6 @@ TEST(DrawCode128, ANonFiniteBarHeightFailsBeforeTheSurfaceIsTouched) {
   EXPECT_TRUE(d.recording.operations.empty());
 }
 
-TEST(DrawCode128, AMissingSurfaceMemberFailsAtThatOperation) {
-  class NoAutoRedraw : public StandInSurface {
-   public:
-    runtime::DispId memberId(std::u16string_view name) override {
-      if (runtime::sameMemberName(name, u"AutoRedraw"))
-        runtime::raise(runtime::RuntimeError::NoSuchMember);
-      return StandInSurface::memberId(name);
-    }
-  };
-  Recording recording;
-  RecordingScreen screen(recording);
-  runtime::ObjectRef zObj = std::make_shared<runtime::RecordingObject>(
-      std::make_shared<NoAutoRedraw>(), "surface", recording.listener());
-  double barHeight = 1;
-  std::u16string text = u"AB";
-  runtime::ObjectRef noFont;
-  EXPECT_EQ(errorNumberOf([&] { DrawCode128(zObj, barHeight, text, false, noFont); }), 438);
-  EXPECT_THAT(recording.describe(),
-              ElementsAreArray({"putref Picture Object:Nothing", "put BackColor Long:16777215"}));
-}
-
-TEST(DrawCode128, ANullSurfaceRaisesObjectNotSet) {
-  runtime::ObjectRef zObj;
-  double barHeight = 1;
-  std::u16string text = u"AB";
-  runtime::ObjectRef noFont;
-  EXPECT_EQ(errorNumberOf([&] { DrawCode128(zObj, barHeight, text, false, noFont); }), 91);
-}
-
 TEST(DrawCode128, AGivenFontIsSetAfterTheScale) {
   RecordedDrawing d;
   ASSERT_EQ(d.make([](runtime::ObjectRef& zObj) {
@@ -171,41 +137,6 @@ TEST(DrawCode128, AGivenFontIsSetAfterTheScale) {
   }),
             0);
   EXPECT_EQ(d.ops()[4], "putref Font Object:object");
-}
-
-TEST(DrawCode128, KeepsTheSurfaceUntilTheNextCallOnItsThreadReplacesIt) {
-  std::weak_ptr<StandInSurface> first;
-  {
-    RecordedDrawing d;
-    ASSERT_EQ(draw(d, u"A", false), 0);
-    first = d.surface;
-  }
-  EXPECT_FALSE(first.expired());  // the module still holds it
-  RecordedDrawing d2;
-  ASSERT_EQ(draw(d2, u"B", false), 0);
-  EXPECT_TRUE(first.expired());
-}
-
-TEST(DrawCode128, ThreadsKeepTheirOwnSymbols) {
-  // Each thread draws its own text many times; a shared module state would mix the symbols.
-  const auto worker = [](std::u16string text, int expectedLines, bool& ok) {
-    ok = true;
-    for (int i = 0; i < 200 && ok; ++i) {
-      auto surface = std::make_shared<StandInSurface>();
-      runtime::ObjectRef zObj = surface;
-      runtime::ObjectRef noFont;
-      double barHeight = 1;
-      DrawCode128(zObj, barHeight, text, true, noFont);
-      ok = surface->lines == expectedLines && surface->printed == std::vector{text};
-    }
-  };
-  bool okA = false, okB = false;
-  std::thread a(worker, u"ABCDEFGHIJ", 13 * 11 + 2, std::ref(okA));  // 10 letters
-  std::thread b(worker, u"12", 4 * 11 + 2, std::ref(okB));           // one pair
-  a.join();
-  b.join();
-  EXPECT_TRUE(okA);
-  EXPECT_TRUE(okB);
 }
 
 }  // namespace

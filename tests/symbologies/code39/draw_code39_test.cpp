@@ -1,4 +1,6 @@
 // The exact surface operations of a Code 39 drawing, on a recording stand-in surface.
+// What every method shares (an empty surface, a surface lacking a member, the surface kept,
+// threads) the reliability suite checks for all of them.
 #include "symbologies/code39/draw_code39.h"
 
 #include <gmock/gmock.h>
@@ -6,10 +8,8 @@
 
 #include <cmath>
 #include <limits>
-#include <thread>
 
 #include "halvorin/runtime/error.h"
-#include "support/error_number.h"
 #include "support/recorded_drawing.h"
 #include "support/stand_in_surface.h"
 #include "symbologies/code39/code39_state.h"
@@ -18,7 +18,6 @@ namespace halvorin::code39 {
 namespace {
 
 using ::testing::ElementsAreArray;
-using testing::errorNumberOf;
 using testing::isLine;
 using testing::lineCalls;
 using testing::RecordedDrawing;
@@ -254,80 +253,6 @@ TEST(DrawCode39, MoreThan32767ValuesOverflowBeforeTheFirstColumn) {
   EXPECT_EQ(draw(d, std::u16string(32766, u'0'), false, false), 6);
   EXPECT_EQ(d.surface->lines, 0);
   EXPECT_EQ(d.surface->widthValue, (13.0 * 32768 - 1 + 12) * 15);
-}
-
-TEST(DrawCode39, ANullSurfaceRaisesObjectNotSet) {
-  runtime::ObjectRef zObj;
-  double zBarH = 1;
-  std::u16string text = u"AB";
-  bool zWithCheckSum = false;
-  EXPECT_EQ(errorNumberOf([&] { DrawCode39(zObj, zBarH, text, zWithCheckSum, false); }), 91);
-  // The text is validated first.
-  text = u"ab";
-  EXPECT_EQ(errorNumberOf([&] { DrawCode39(zObj, zBarH, text, zWithCheckSum, false); }),
-            runtime::kObjectError);
-}
-
-TEST(DrawCode39, AMissingSurfaceMemberFailsAtThatOperation) {
-  class NoTextWidth : public StandInSurface {
-   public:
-    runtime::DispId memberId(std::u16string_view name) override {
-      if (runtime::sameMemberName(name, u"TextWidth"))
-        runtime::raise(runtime::RuntimeError::NoSuchMember);
-      return StandInSurface::memberId(name);
-    }
-  };
-  Recording recording;
-  RecordingScreen screen(recording);
-  const auto surface = std::make_shared<NoTextWidth>();
-  runtime::ObjectRef zObj =
-      std::make_shared<runtime::RecordingObject>(surface, "surface", recording.listener());
-  double zBarH = 1;
-  std::u16string text = u"AB";
-  bool zWithCheckSum = false;
-  // Without a caption the member is never needed.
-  EXPECT_EQ(errorNumberOf([&] { DrawCode39(zObj, zBarH, text, zWithCheckSum, false); }), 0);
-  recording.operations.clear();
-  EXPECT_EQ(errorNumberOf([&] { DrawCode39(zObj, zBarH, text, zWithCheckSum, true); }), 438);
-  const auto ops = recording.describe();
-  EXPECT_EQ(lineCalls(ops).size(), 4u * 13 - 1);  // every column drawn
-  EXPECT_TRUE(isLine(ops.back()));                // then nothing more: no caption, no picture
-  EXPECT_EQ(surface->picture, nullptr);
-}
-
-TEST(DrawCode39, KeepsTheSurfaceUntilTheNextCallOnItsThreadReplacesIt) {
-  std::weak_ptr<StandInSurface> first;
-  {
-    RecordedDrawing d;
-    ASSERT_EQ(draw(d, u"A", false, false), 0);
-    first = d.surface;
-  }
-  EXPECT_FALSE(first.expired());  // the module still holds it
-  RecordedDrawing d2;
-  ASSERT_EQ(draw(d2, u"B", false, false), 0);
-  EXPECT_TRUE(first.expired());
-}
-
-TEST(DrawCode39, ThreadsKeepTheirOwnSymbols) {
-  // Each thread draws its own text many times; a shared module state would mix the symbols.
-  const auto worker = [](std::u16string text, bool check, int expectedLines, bool& ok) {
-    ok = true;
-    for (int i = 0; i < 200 && ok; ++i) {
-      auto surface = std::make_shared<StandInSurface>();
-      runtime::ObjectRef zObj = surface;
-      double zBarH = 1;
-      std::u16string given = u"*" + text + u"*";
-      DrawCode39(zObj, zBarH, given, check, true);
-      ok = surface->lines == expectedLines && surface->printed == std::vector{text};
-    }
-  };
-  bool okA = false, okB = false;
-  std::thread a(worker, u"ABCDEFGHIJ", true, 13 * 13 - 1, std::ref(okA));  // 10 letters, check
-  std::thread b(worker, u"1", false, 3 * 13 - 1, std::ref(okB));
-  a.join();
-  b.join();
-  EXPECT_TRUE(okA);
-  EXPECT_TRUE(okB);
 }
 
 }  // namespace

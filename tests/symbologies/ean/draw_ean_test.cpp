@@ -1,14 +1,13 @@
 // What DrawEAN asks of a surface: the exact operations, the errors and when they come.
+// What every method shares (an empty surface, a surface lacking a member, the surface kept,
+// threads) the reliability suite checks for all of them.
 #include "symbologies/ean/draw_ean.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <thread>
-
 #include "halvorin/runtime/error.h"
 #include "halvorin/runtime/text.h"
-#include "support/error_number.h"
 #include "support/recorded_drawing.h"
 #include "support/stand_in_surface.h"
 
@@ -16,11 +15,8 @@ namespace halvorin::ean {
 namespace {
 
 using ::testing::ElementsAreArray;
-using testing::errorNumberOf;
 using testing::lineCalls;
 using testing::RecordedDrawing;
-using testing::Recording;
-using testing::RecordingScreen;
 using testing::StandInSurface;
 using testing::withoutLines;
 
@@ -262,72 +258,6 @@ TEST(DrawEAN, MultipliesTheBarHeightBy72In16Bits) {
 TEST(DrawEAN, TheBarHeightOverflowsBeforeTheTextIsChecked) {
   Drawn d;
   EXPECT_EQ(draw(d, u"EAN13", u"x", false, 456), 6);
-}
-
-TEST(DrawEAN, ANullSurfaceFailsAtTheFirstOperationAfterValidation) {
-  Recording recording;
-  RecordingScreen screen(recording);
-  runtime::ObjectRef zObj;
-  std::u16string kind = u"EAN13", text = u"400638133393";
-  std::int16_t barHeight = 1;
-  EXPECT_EQ(errorNumberOf([&] { DrawEAN(kind, zObj, barHeight, text, true); }), 91);
-  std::u16string shortText(u"4");  // the text is checked first
-  EXPECT_EQ(errorNumberOf([&] { DrawEAN(kind, zObj, barHeight, shortText, true); }),
-            runtime::kObjectError);
-  EXPECT_TRUE(recording.operations.empty());
-}
-
-TEST(DrawEAN, ASurfaceErrorEndsTheCallWhereItHappens) {
-  class NoCurrentX : public StandInSurface {
-   public:
-    runtime::DispId memberId(std::u16string_view name) override {
-      if (runtime::sameMemberName(name, u"CurrentX"))
-        runtime::raise(runtime::RuntimeError::NoSuchMember);
-      return StandInSurface::memberId(name);
-    }
-  };
-  Drawn d;
-  d.surface = std::make_shared<NoCurrentX>();
-  EXPECT_EQ(draw(d, u"EAN13", u"400638133393", false), 438);
-  EXPECT_EQ(d.surface->lines, 3);  // the start guard stays drawn
-  EXPECT_EQ(d.surface->picture, nullptr);
-}
-
-TEST(DrawEAN, KeepsTheSurfaceUntilTheNextCallOnItsThreadReplacesIt) {
-  std::weak_ptr<StandInSurface> first;
-  {
-    Drawn d;
-    ASSERT_EQ(draw(d, u"EAN8", u"9638507", false), 0);
-    first = d.surface;
-  }
-  EXPECT_FALSE(first.expired());  // the module still holds it
-  Drawn d2;
-  ASSERT_EQ(draw(d2, u"EAN8", u"bad", false), runtime::kObjectError);  // replaced even so
-  EXPECT_TRUE(first.expired());
-}
-
-TEST(DrawEAN, ThreadsKeepTheirOwnState) {
-  // Each thread draws its own kind many times; a shared module state would mix the symbols.
-  const auto worker = [](std::u16string kind, std::u16string text,
-                         std::vector<std::u16string> caption, int lines, bool& ok) {
-    ok = true;
-    for (int i = 0; i < 200 && ok; ++i) {
-      auto surface = std::make_shared<StandInSurface>();
-      runtime::ObjectRef zObj = surface;
-      std::int16_t barHeight = 1;
-      DrawEAN(kind, zObj, barHeight, text, true);
-      ok = surface->lines == lines && surface->printed == caption;
-    }
-  };
-  bool ok13 = false, ok8 = false;
-  std::thread a(worker, u"EAN13", u"400638133393",
-                std::vector<std::u16string>{u"4", u"006381", u"333931"}, 95, std::ref(ok13));
-  std::thread b(worker, u"EAN8", u"9638507", std::vector<std::u16string>{u"9638", u"5074"}, 67,
-                std::ref(ok8));
-  a.join();
-  b.join();
-  EXPECT_TRUE(ok13);
-  EXPECT_TRUE(ok8);
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 // What DrawPDF417 does to a surface: the exact operations in their order, the errors that stop it
 // before the surface is touched, and the late-bound method that reaches it.
+// What every method shares (an empty surface, a surface lacking a member, the surface kept,
+// threads) the reliability suite checks for all of them.
 #include "symbologies/pdf417/draw_pdf417.h"
 
 #include <gmock/gmock.h>
@@ -134,25 +136,6 @@ TEST(DrawPDF417, ATextWithoutASymbolFailsBeforeTheSurfaceIsTouched) {
   }
 }
 
-TEST(DrawPDF417, ASurfaceWithoutClsFailsThereWithItsSizeAlreadySet) {
-  class NoCls : public StandInSurface {
-   public:
-    NoCls() : StandInSurface(100, 200) {}
-    runtime::DispId memberId(std::u16string_view name) override {
-      if (runtime::sameMemberName(name, u"Cls"))
-        runtime::raise(runtime::RuntimeError::NoSuchMember);
-      return StandInSurface::memberId(name);
-    }
-  };
-  auto surface = std::make_shared<NoCls>();
-  runtime::ObjectRef zObj = surface;
-  std::u16string text = u"ABC";
-  EXPECT_EQ(testing::errorNumberOf([&] { DrawPDF417(zObj, text); }), 438);
-  EXPECT_EQ(surface->widthValue, 1650);
-  EXPECT_EQ(surface->heightValue, 3150);
-  EXPECT_TRUE(surface->printed.empty());
-}
-
 TEST(DrawPDF417, AMeasurementPastTheRangeOfTwipsOverflowsBeforeTheWidthIsWritten) {
   RecordedDraw d;
   d.surface = std::make_shared<StandInSurface>(1e308, 200);  // times 15 is no longer finite
@@ -161,12 +144,6 @@ TEST(DrawPDF417, AMeasurementPastTheRangeOfTwipsOverflowsBeforeTheWidthIsWritten
   ASSERT_EQ(d.recording.operations.size(), 4u);  // the font, the measurement and the factor
   EXPECT_EQ(d.ops().back(), "get TwipsPerPixelX -> Single:15");
   EXPECT_EQ(d.surface->widthValue, 0);
-}
-
-TEST(DrawPDF417, ANullSurfaceRaisesObjectNotSet) {
-  runtime::ObjectRef zObj;
-  std::u16string text = u"ABC";
-  EXPECT_EQ(testing::errorNumberOf([&] { DrawPDF417(zObj, text); }), 91);
 }
 
 TEST(quenBarcodePdf417, ForwardsToTheDrawingAndReturnsEmpty) {
