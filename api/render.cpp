@@ -362,7 +362,7 @@ Image renderText(Symbology symbology, std::u16string text, const Pdf417Bytes& by
                std::to_string(wantedRows) +
                (linear ? std::string() : ": the leading digit leaves no shorter bars")});
     }
-    drawn = std::make_shared<picturebox::Picture>(std::move(bars.picture));
+    if (bars.picture) drawn = std::make_shared<picturebox::Picture>(std::move(*bars.picture));
     // The rows from the top to this one, both ends counted, as the judgement counts them (a
     // hair above, so that one row is a height).
     if (bars.rows > 0) {
