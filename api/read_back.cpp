@@ -14,6 +14,7 @@
 #include "image/pixel_budget.h"
 #include "image/pixel_rows.h"
 #include "runtime/codepage.h"
+#include "symbologies/gs1/check_digit.h"
 
 namespace halvorin::api {
 namespace {
@@ -24,16 +25,6 @@ char code39Check(const std::string& data) {
   std::size_t sum = 0;
   for (char c : data) sum += kCode39Characters.find(c);
   return kCode39Characters[sum % 43];
-}
-
-char eanCheckDigit(const std::string& digits) {
-  // Weights 3 and 1 from the right, the check digit taking weight 1.
-  int sum = 0;
-  for (std::size_t i = 0; i < digits.size(); ++i) {
-    const int weight = (digits.size() - i) % 2 == 1 ? 3 : 1;
-    sum += (digits[i] - '0') * weight;
-  }
-  return static_cast<char>('0' + (10 - sum % 10) % 10);
 }
 
 #ifdef HALVORIN_HAVE_ZXING
@@ -80,7 +71,7 @@ std::string expectedReading(Symbology symbology, std::u16string_view text, bool 
     case Symbology::EAN13:
     case Symbology::EAN8: {
       const std::string digits = runtime::toUtf8(text);
-      return digits + eanCheckDigit(digits);
+      return digits + symbologies::gs1::mod10CheckDigit(digits);
     }
     case Symbology::PDF417: {
       // The code page's characters as written ("?" for the others), as a reader shows them.
