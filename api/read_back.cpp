@@ -14,17 +14,29 @@
 #include "image/pixel_budget.h"
 #include "image/pixel_rows.h"
 #include "runtime/codepage.h"
+#include "symbologies/code39/code39_state.h"
+#include "symbologies/code39/code39_tables.h"
+#include "symbologies/code39/encode_code39.h"
+#include "symbologies/code39/validate_code39.h"
 #include "symbologies/gs1/check_digit.h"
 
 namespace halvorin::api {
 namespace {
 
-constexpr std::string_view kCode39Characters = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ-. $/+%";
-
-char code39Check(const std::string& data) {
-  std::size_t sum = 0;
-  for (char c : data) sum += kCode39Characters.find(c);
-  return kCode39Characters[sum % 43];
+// What the Code 39 module encodes of the text between its start and stop characters: the data
+// characters and, when asked for, the check character, in the module's own character set.
+std::string code39Reading(std::u16string_view text, bool checkCharacter) {
+  code39::Code39State state;
+  code39::BuildCode39Table(state);
+  state.DataText = text;
+  state.WithCheckSum = checkCharacter;
+  code39::ValidateCode39Text(state);
+  code39::EncodeCode39(state);
+  std::string reading;
+  for (std::size_t i = 1; i + 1 < state.SymbolValues.size(); ++i) {
+    reading += static_cast<char>(state.CharSet39[static_cast<std::size_t>(state.SymbolValues[i])]);
+  }
+  return reading;
 }
 
 #ifdef HALVORIN_HAVE_ZXING
@@ -60,14 +72,8 @@ ZXing::BarcodeFormat formatOf(Symbology symbology) {
 
 std::string expectedReading(Symbology symbology, std::u16string_view text, bool checkCharacter) {
   switch (symbology) {
-    case Symbology::Code39: {
-      std::string data;
-      for (char16_t c : text) {
-        if (c != u'*') data += static_cast<char>(c);
-      }
-      if (checkCharacter) data += code39Check(data);
-      return data;
-    }
+    case Symbology::Code39:
+      return code39Reading(text, checkCharacter);
     case Symbology::EAN13:
     case Symbology::EAN8: {
       const std::string digits = runtime::toUtf8(text);

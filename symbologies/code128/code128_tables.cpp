@@ -8,10 +8,6 @@
 namespace halvorin::code128 {
 namespace {
 
-// Characters 32 to 126: a character's set-B value is its position here.
-constexpr std::u16string_view kCharSetB =
-    u" !\"#$%&'()*+,-./"
-    u"0123456789:;<=>?@ABCDEFGHIJKLMNOPQRSTUVWXYZ[\\]^_`abcdefghijklmnopqrstuvwxyz{|}~";
 static_assert(kCharSetB.size() == 95);
 
 // The patterns of values 0 to 105, then the stop pattern held as two entries: its first 11

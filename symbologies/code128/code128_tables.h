@@ -2,10 +2,18 @@
 // from the symbol characters' one definition (code128_patterns.h).
 #pragma once
 
+#include <string_view>
+
 #include "symbologies/code128/code128_patterns.h"
 #include "symbologies/code128/code128_state.h"
 
 namespace halvorin::code128 {
+
+// Characters 32 to 126: a character's set-B value is its position here. The one definition of
+// what the module encodes, which the facade's messages take too.
+inline constexpr std::u16string_view kCharSetB =
+    u" !\"#$%&'()*+,-./"
+    u"0123456789:;<=>?@ABCDEFGHIJKLMNOPQRSTUVWXYZ[\\]^_`abcdefghijklmnopqrstuvwxyz{|}~";
 
 // Symbol values with a meaning of their own.
 using patterns::kCodeB;
