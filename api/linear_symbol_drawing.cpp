@@ -169,7 +169,13 @@ LinearLayout drawLinearSymbol(picturebox::PictureBox& target, const LinearSymbol
     return hasAddOn && piece.centre >= addOnStart;
   };
   const double textRows = caption ? std::ceil(box.measure(u"TextHeight", u"0")) : 0;
-  bool above = false;
+  // An add-on's digits stand over its bars, which start below them; digits taller than half the
+  // bars would leave too little of the add-on for a scan line to cross it with the main symbol
+  // (or no bars at all): they stand above the symbol instead, the add-on's bars as high as the
+  // main's.
+  const int addOnTextRows = caption && hasAddOn ? static_cast<int>(textRows) + kTextGap : 0;
+  const bool addOnTextAbove = addOnTextRows > std::max(1, barRows) / 2;
+  bool above = hasAddOn && addOnTextAbove;
   for (const TextPiece& piece : symbol.text)
     above = above || (piece.place == TextPiece::Place::Above && !overAddOn(piece));
   const int aboveRows = caption && above ? static_cast<int>(textRows) + kTextGap : 0;
@@ -178,8 +184,7 @@ LinearLayout drawLinearSymbol(picturebox::PictureBox& target, const LinearSymbol
   const int x0 = frame ? symbol.quietLeft + bearer : 0;
   layout.barTop = kMarginRows + aboveRows + bearer;
   const int normalBottom = layout.barTop + std::max(1, barRows) - 1;
-  const int addOnTop =
-      layout.barTop + (caption && hasAddOn ? static_cast<int>(textRows) + kTextGap : 0);
+  const int addOnTop = layout.barTop + (addOnTextAbove ? 0 : addOnTextRows);
   const int lowest = normalBottom + extension;
   const int bottomBearer = normalBottom + 1;
   const int textTop = normalBottom + kTextGap + (bearer > 0 ? bearer : 0);
@@ -234,7 +239,7 @@ LinearLayout drawLinearSymbol(picturebox::PictureBox& target, const LinearSymbol
           // Over the main symbol (ISBN's line) no wider than its bars, so that it does not
           // widen the symbol beyond its quiet zones.
           if (overAddOn(piece)) {
-            box.print(text, centre, layout.barTop);
+            box.print(text, centre, addOnTextAbove ? kMarginRows : layout.barTop);
           } else {
             box.printWithin(text, centre, kMarginRows, mainModules);
           }
