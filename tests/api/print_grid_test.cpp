@@ -2,9 +2,10 @@
 // at the resolutions printers and screens use and every scale a host is likely to ask for,
 // captions on and off: each PNG (read back from its bytes with libpng) and each SVG (rendered by
 // rsvg-convert at the image's size) reads back exactly, text and symbology, with zxing-cpp and
-// with zbar, each looking for all the symbologies it knows at once as a scanner does; and PDF417
-// has its quiet zone of two modules on every side. One test per resolution and scale, so that
-// the grid runs in parallel.
+// with zbar (at scale 1 too, where a module is one device pixel, but for what the table says it
+// cannot read there, and why), each looking for all the symbologies it knows at once as a scanner
+// does; and PDF417 has its quiet zone of two modules on every side. One test per resolution and
+// scale, so that the grid runs in parallel.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -28,15 +29,14 @@ struct Symbol {
   Reading zxing;
   std::optional<Reading> zbar;  // none: zbar does not read the symbology
   Options options = {};         // its add-on, bearer frame or check character
-  // Why zbar does not read it with modules of one device pixel (its edge detector needs more for
-  // some runs of narrow bars and spaces); null: it does. A peer's drawing of the same data at
-  // that size does not read either.
+  // Why zbar does not read it with modules of one device pixel, a limit of zbar's own; null: it
+  // does.
   const char* zbarAtOnePixel = nullptr;
 };
 
 constexpr const char* kZbarNarrowRuns =
-    "zbar does not read UPC-A 036000291452 at one device pixel a module (nor a peer's drawing of "
-    "it), though it reads other UPC-A numbers there";
+    "zbar reads UPC-A 036000291452 at two device pixels a module and up, not at one: nor the "
+    "same symbol drawn by zint at one pixel a module, though it reads other UPC-A numbers there";
 
 // PDF417 in each of its compactions (text, numeric, byte), long enough for several columns;
 // every linear symbology once, and again with each of its options.
