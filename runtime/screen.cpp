@@ -64,16 +64,6 @@ StandardScreen::StandardScreen() {
       [this](const Variant& v) { setTwipsPerPixel(twipsPerPixelX(), v.toSingle()); });
 }
 
-DispId StandardScreen::memberId(std::u16string_view name) {
-  // The two names differ in their last letter only.
-  if (name.size() == 14) {
-    const auto last = static_cast<char16_t>(name.back() | 0x20);
-    if (last == u'x' && sameAsLowerCase(name, u"twipsperpixelx")) return kTwipsPerPixelX;
-    if (last == u'y' && sameAsLowerCase(name, u"twipsperpixely")) return kTwipsPerPixelY;
-  }
-  return DispatchObject::memberId(name);
-}
-
 Variant StandardScreen::invoke(DispId id, Invoke kind, std::span<Variant> args) {
   if ((kind == Invoke::Get || kind == Invoke::Call) && args.empty()) {
     if (id == kTwipsPerPixelX) return Variant(twipsPerPixelX());
