@@ -47,17 +47,27 @@ int barTopRow(Symbology symbology) {
 
 namespace {
 
+// The first row from `top` down whose pixel in column `x` is white, or the picture's height: one
+// look per band.
+int firstWhiteRow(const picturebox::PictureRows& rows, int top, int x) {
+  const std::vector<picturebox::Band>& bands = rows.bands();
+  auto band = std::upper_bound(bands.begin(), bands.end(), top,
+                               [](int y, const picturebox::Band& b) { return y < b.top; });
+  for (--band; band != bands.end(); ++band) {
+    if (band->row.data()[x] == kWhite) return std::max(top, band->top);
+  }
+  return rows.height();
+}
+
 // Rows like the picture's row `top` (device) added or dropped, so that the black run of device
 // column `last` from it, plus `extra` device rows, is `wanted`.
 BarRows stretched(const picturebox::Picture& drawn, int top, int last, int extra, int wanted) {
   const picturebox::PictureGeometry& g = drawn.geometry();
   const picturebox::PictureRows& rows = drawn.rows();
   const int width = rows.width();
-  int bottom = top;
-  while (bottom < drawn.height() && rows.row(bottom)[last] != kWhite) ++bottom;
-  const int measured = bottom - top + extra;
+  const int measured = firstWhiteRow(rows, top, last) - top + extra;
   int change = wanted - measured;
-  if (change == 0 || measured <= 0) return {drawn, measured};
+  if (change == 0 || measured <= 0) return {std::nullopt, measured};
 
   std::vector<Run> runs;
   std::size_t at = 0;  // the run holding the bars' first row
@@ -110,13 +120,13 @@ BarRows stretched(const picturebox::Picture& drawn, int top, int last, int extra
 BarRows withBarRows(const picturebox::Picture& drawn, Symbology symbology, int wanted) {
   const picturebox::PictureGeometry& g = drawn.geometry();
   const int top = g.originY + barTopRow(symbology) * g.scale;
-  if (top < 0 || top >= drawn.height()) return {drawn, 0};
+  if (top < 0 || top >= drawn.height()) return {std::nullopt, 0};
   // The last bar of every symbology is black, and no caption stands beside it: its column's
   // black run is the bars' height (EAN's, an end guard's, 5 modules more).
   const std::uint32_t* first = drawn.rows().row(top);
   int last = drawn.rows().width() - 1;
   while (last >= 0 && first[last] == kWhite) --last;
-  if (last < 0) return {drawn, 0};
+  if (last < 0) return {std::nullopt, 0};
   const bool ean = symbology == Symbology::EAN13 || symbology == Symbology::EAN8;
   return stretched(drawn, top, last, ean ? -5 * g.scale : 0, wanted);
 }
@@ -126,8 +136,8 @@ BarRows withBarRowsAt(const picturebox::Picture& drawn, int topRow, int column, 
   const picturebox::PictureGeometry& g = drawn.geometry();
   const int top = g.originY + topRow * g.scale;
   const int x = g.originX + column * g.scale;
-  if (top < 0 || top >= drawn.height() || x < 0 || x >= drawn.width()) return {drawn, 0};
-  if (drawn.rows().row(top)[x] == kWhite) return {drawn, 0};
+  if (top < 0 || top >= drawn.height() || x < 0 || x >= drawn.width()) return {std::nullopt, 0};
+  if (drawn.rows().row(top)[x] == kWhite) return {std::nullopt, 0};
   return stretched(drawn, top, x, offsetRows * g.scale, wanted);
 }
 

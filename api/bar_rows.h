@@ -3,6 +3,8 @@
 // height; what the method drew above and below (its caption) moves along unchanged.
 #pragma once
 
+#include <optional>
+
 #include "halvorin/halvorin.h"
 #include "halvorin/image/picture.h"
 
@@ -12,7 +14,9 @@ namespace halvorin::api {
 int barTopRow(Symbology symbology);
 
 struct BarRows {
-  picturebox::Picture picture;
+  // The picture with its bars made the height; none when they were that height already (or no
+  // bars were found), so that the picture drawn is kept as it is.
+  std::optional<picturebox::Picture> picture;
   int rows;  // the data bars' height in device pixels, as they came out
 };
 

@@ -17,6 +17,7 @@
 #include "api/quiet_zone.h"
 #include "api/read_back.h"
 #include "api/resolution.h"
+#include "api/thread_box.h"
 #include "halvorin/component/quen_barcode.h"
 #include "halvorin/picturebox/picture_box.h"
 #include "halvorin/runtime/text.h"
@@ -43,18 +44,22 @@ bool isEan(Symbology symbology) {
 }
 
 void checkOptions(const Options& o) {
-  if (o.scale != 0 && (o.scale < 1 || o.scale > picturebox::kMaxScale)) {
-    badOption("the scale must be a whole number from 1 to 32, not " + std::to_string(o.scale));
+  if (o.scale != 0 && (o.scale < limits::kScale.least || o.scale > limits::kScale.most)) {
+    badOption("the scale must be a whole number from " + std::to_string(limits::kScale.least) +
+              " to " + std::to_string(limits::kScale.most) + ", not " + std::to_string(o.scale));
   }
-  if (!std::isfinite(o.dpi) || o.dpi < 1 || o.dpi > 14400) {
-    badOption("the resolution must lie between 1 and 14400 pixels per inch");
+  if (!std::isfinite(o.dpi) || o.dpi < limits::kDpi.least || o.dpi > limits::kDpi.most) {
+    badOption("the resolution must lie between " + std::to_string(limits::kDpi.least) + " and " +
+              std::to_string(limits::kDpi.most) + " pixels per inch");
   }
   if (o.barHeight && !std::isfinite(*o.barHeight)) {
     badOption("the bar height must be a finite number");
   }
   if (o.quietZone.kind() == QuietZone::Kind::Modules &&
-      (o.quietZone.count() < 0 || o.quietZone.count() > 1000)) {
-    badOption("a quiet zone is 0 to 1000 modules");
+      (o.quietZone.count() < limits::kQuietZoneModules.least ||
+       o.quietZone.count() > limits::kQuietZoneModules.most)) {
+    badOption("a quiet zone is " + std::to_string(limits::kQuietZoneModules.least) + " to " +
+              std::to_string(limits::kQuietZoneModules.most) + " modules");
   }
 }
 
@@ -301,8 +306,9 @@ Image renderText(Symbology symbology, std::u16string text, const Pdf417Bytes& by
     const DrawResolution resolution(options.dpi, hooks.wrapScreen);
     // Text printed beyond the surface (a caption wider than the bars) is kept, so that the frame
     // can hold it whole.
-    auto box = std::make_shared<picturebox::PictureBox>(picturebox::PictureBoxOptions{
+    const ThreadBox threadBox(picturebox::PictureBoxOptions{
         scale, true, hooks.recordVectors, pdf417 ? options.rowHeight.value_or(0) : 0});
+    const std::shared_ptr<picturebox::PictureBox>& box = threadBox.box();
     try {
       // PDF417 draws into whatever the surface is set up for: as its host we set it up as the
       // other methods set up for themselves.
@@ -324,10 +330,12 @@ Image renderText(Symbology symbology, std::u16string text, const Pdf417Bytes& by
       }
       if (symbology == Symbology::PDF417) rowPixels = rowHeight(box);
     } catch (const runtime::Error& e) {
+      call.surface = nullptr;
       CallContext failed = context;
       failed.sized = box->pixelWidth() > 0 && box->pixelHeight() > 0;
       throw explain(e, failed);
     }
+    call.surface = nullptr;  // the box goes back to the thread
     drawn = box->snapshot();
   }
   if (pdf417) {
@@ -354,7 +362,7 @@ Image renderText(Symbology symbology, std::u16string text, const Pdf417Bytes& by
                std::to_string(wantedRows) +
                (linear ? std::string() : ": the leading digit leaves no shorter bars")});
     }
-    drawn = std::make_shared<picturebox::Picture>(std::move(bars.picture));
+    if (bars.picture) drawn = std::make_shared<picturebox::Picture>(std::move(*bars.picture));
     // The rows from the top to this one, both ends counted, as the judgement counts them (a
     // hair above, so that one row is a height).
     if (bars.rows > 0) {

@@ -472,6 +472,12 @@ PictureBox::PictureBox(const PictureBoxOptions& options)
 
 PictureBox::~PictureBox() = default;
 
+void PictureBox::reset(const PictureBoxOptions& options) {
+  auto fresh = std::make_unique<State>(options);
+  run_ = ModuleRun{};
+  state_ = std::move(fresh);
+}
+
 runtime::DispId PictureBox::memberId(std::u16string_view name) {
   // The members a method asks for, found by their length and first letter and one comparison;
   // the rest (and any name not found so) by the table.

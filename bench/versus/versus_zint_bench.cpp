@@ -1,10 +1,14 @@
 // Halvorin and zint side by side, in one process, on the same symbols: encoding alone, drawing
 // into a picture in memory, and writing a PNG file into a RAM-backed folder (so that the disk is
 // not what is measured), both as a new file (as a batch of labels writes them) and over the
-// same file again. Google Benchmark runs every case, stage and library many times in random
-// interleaving, so that drifts of a shared machine fall on both; the table gives per case and
-// stage both medians, the ratio zint / ours (above 1: we are faster), the spread (the
-// standard deviation over the mean of the repetitions) and both pictures' sizes.
+// same file again. Two pairings: the component on a picture box the host keeps against a zint
+// symbol kept from call to call ("kept"), and halvorin::draw, as a program that just wants a
+// symbol calls it, against zint making a new symbol per call ("call": ZBarcode_Create, its
+// options, encode, buffer or print, ZBarcode_Delete). Google Benchmark runs every case, stage,
+// pairing and library many times in random interleaving, so that drifts of a shared machine
+// fall on both; the table gives per case, stage and pairing both medians, the ratio zint / ours
+// (above 1: we are faster), the spread (the standard deviation over the mean of the
+// repetitions) and both pictures' sizes.
 //
 //   versus_zint_bench [--folder DIR] [Google Benchmark flags: --benchmark_filter=code128, ...]
 //
@@ -12,8 +16,10 @@
 // quiet zones or text, as our drawing is one pixel per module and 72 pixels high (its pictures
 // carry the drawing's own few blank columns and rows, which counts against us). PDF417 runs
 // twice: at zint's own geometry, and at ours (our error correction level and columns, 2-pixel
-// modules and 8-pixel rows). Both libraries use the same allocator set-up: large blocks are not
-// handed back to the system after every symbol.
+// modules and 8-pixel rows). The facade is asked for the same pictures: one device pixel per
+// module, bars 72 pixels high and no quiet zone for the linear codes; for PDF417 at zint's
+// geometry zint's level, columns, 1-pixel modules and rows 3 modules high. Both libraries use
+// the same allocator set-up: large blocks are not handed back to the system after every symbol.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 #include <zint.h>
@@ -26,14 +32,17 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "bench/pdf417/bench_texts.h"
 #include "halvorin/component/quen_barcode.h"
+#include "halvorin/halvorin.h"
 #include "halvorin/picturebox/picture_box.h"
 #include "halvorin/picturebox/picture_files.h"
+#include "halvorin/runtime/text.h"
 #include "runtime/codepage.h"
 #include "symbologies/code128/code128_tables.h"
 #include "symbologies/code128/encode_code128.h"
@@ -63,17 +72,26 @@ struct Case {
 
 // ---- Ours ------------------------------------------------------------------------------------
 
-void encodeOurs(const Case& c) {
+// The encoder's state: the thread's, kept from call to call, or one made for the call.
+template <typename State>
+State& stateOf(bool kept, std::optional<State>& fresh) {
+  thread_local State state;
+  return kept ? state : fresh.emplace();
+}
+
+void encodeOurs(const Case& c, bool kept) {
   switch (c.kind) {
     case Kind::Code128: {
-      thread_local code128::Code128State s;
+      std::optional<code128::Code128State> fresh;
+      code128::Code128State& s = stateOf(kept, fresh);
       code128::BuildCode128Table(s);
       code128::EncodeCode128(s, c.text);
       benchmark::DoNotOptimize(s.SymbolValues.data());
       break;
     }
     case Kind::Code39: {
-      thread_local code39::Code39State s;
+      std::optional<code39::Code39State> fresh;
+      code39::Code39State& s = stateOf(kept, fresh);
       s.DataText = c.text;
       code39::BuildCode39Table(s);
       code39::ValidateCode39Text(s);
@@ -83,7 +101,8 @@ void encodeOurs(const Case& c) {
     }
     case Kind::EAN13:
     case Kind::EAN8: {
-      thread_local ean::EANState s;
+      std::optional<ean::EANState> fresh;
+      ean::EANState& s = stateOf(kept, fresh);
       ean::BuildEANTables(s);
       s.DigitText = c.text;
       s.KindText = c.kind == Kind::EAN13 ? u"EAN13" : u"EAN8";
@@ -135,6 +154,9 @@ std::shared_ptr<picturebox::Picture> drawOurs(const Case& c, runtime::ObjectRef&
 
 void setUpZint(zint_symbol* s, const Case& c, int pdfLevel, int pdfColumns, int pdfRows) {
   ZBarcode_Clear(s);
+  // (A kept symbol holds the options of its last call: they start again from zint's own.)
+  s->option_1 = -1;
+  s->option_2 = 0;
   s->show_hrt = 0;
   s->scale = 0.5f;  // zint draws two pixels per module at scale 1
   s->input_mode = DATA_MODE;
@@ -202,7 +224,10 @@ struct Prepared {
   int rows = 0;
   runtime::ObjectRef box;
   std::unique_ptr<zint_symbol, void (*)(zint_symbol*)> zint{ZBarcode_Create(), ZBarcode_Delete};
-  std::string ourSize, zintSize;
+  std::string ourSize, zintSize, facadeSize;
+  // The facade's request: the text as UTF-8 (PDF417: its bytes, as zint is given them).
+  std::string utf8;
+  halvorin::Options facadeOptions;
 
   explicit Prepared(Case k) : c(std::move(k)) {
     if (c.kind == Kind::PDF417) {
@@ -211,60 +236,152 @@ struct Prepared {
       rows = static_cast<int>(std::count(glyphs.begin(), glyphs.end(), u'\n'));
     }
     bytes = runtime::toAnsi(c.text);
+    utf8 = runtime::toUtf8(c.text);
     auto ourBox = std::make_shared<picturebox::PictureBox>();
     if (c.kind == Kind::PDF417) picturebox::prepareForPixelDrawing(*ourBox);
     box = ourBox;
     const auto picture = drawOurs(c, box);
-    ourSize = std::to_string(picture->width()) + "x" + std::to_string(picture->height());
+    ourSize = sizeOf(picture->width(), picture->height());
     zintBuffer();
-    zintSize = std::to_string(zint->bitmap_width) + "x" + std::to_string(zint->bitmap_height);
+    zintSize = sizeOf(zint->bitmap_width, zint->bitmap_height);
+    facadeOptions = facadeOptionsFor();
+    const Image image = drawFacade();
+    facadeSize = sizeOf(image.width(), image.height());
   }
 
-  void setUp() { setUpZint(zint.get(), c, level, columns, rows); }
+  static std::string sizeOf(int width, int height) {
+    return std::to_string(width) + "x" + std::to_string(height);
+  }
+
+  // The picture zint draws, asked of the facade.
+  halvorin::Options facadeOptionsFor() const {
+    halvorin::Options o;
+    o.quietZone = QuietZone::none();
+    o.scale = 1;
+    if (c.kind != Kind::PDF417) {
+      o.barHeight = 72 / o.dpi;
+      return o;
+    }
+    if (!c.ourGeometry) {
+      // zint's columns and rows (its symbol is 17 modules a column, and 69 more), 1-pixel
+      // modules, 3-module rows, and the level zint's own rule gives for our data codewords.
+      o.columns = (zint->width - 69) / 17;
+      o.rows = zint->rows;
+      o.rowHeight = 3;
+      o.dpi = 48;
+      const int data = facadeDraw(o).pdf417()->dataCodewords;
+      o.level = data <= 40 ? 2 : data <= 160 ? 3 : data <= 320 ? 4 : data <= 863 ? 5 : 6;
+    }
+    return o;
+  }
+
+  Image drawFacade() const { return facadeDraw(facadeOptions); }
+
+  Image facadeDraw(const halvorin::Options& options) const {
+    if (c.kind != Kind::PDF417) return halvorin::draw(symbologyOf(c.kind), utf8, options);
+    return halvorin::drawPdf417({reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()},
+                                facadeOptions);
+  }
+
+  static Symbology symbologyOf(Kind kind) {
+    switch (kind) {
+      case Kind::Code128:
+        return Symbology::Code128;
+      case Kind::Code39:
+        return Symbology::Code39;
+      case Kind::EAN13:
+        return Symbology::EAN13;
+      case Kind::EAN8:
+        return Symbology::EAN8;
+      case Kind::PDF417:
+        break;
+    }
+    return Symbology::PDF417;
+  }
+
+  void setUp(zint_symbol* s) const { setUpZint(s, c, level, columns, rows); }
   const unsigned char* data() const { return reinterpret_cast<const unsigned char*>(bytes.data()); }
   int length() const { return static_cast<int>(bytes.size()); }
+  // On the kept symbol.
   void zintEncode() {
-    setUp();
+    setUp(zint.get());
     checked(ZBarcode_Encode(zint.get(), data(), length()), zint.get());
   }
   void zintBuffer() {
-    setUp();
+    setUp(zint.get());
     checked(ZBarcode_Encode_and_Buffer(zint.get(), data(), length(), 0), zint.get());
   }
   void zintPng(const std::string& path) {
-    setUp();
+    setUp(zint.get());
     std::snprintf(zint->outfile, sizeof zint->outfile, "%s", path.c_str());
     checked(ZBarcode_Encode_and_Print(zint.get(), data(), length(), 0), zint.get());
+  }
+  // On a new symbol, made and deleted by the call.
+  void zintNewEncode() const {
+    zint_symbol* s = ZBarcode_Create();
+    setUp(s);
+    checked(ZBarcode_Encode(s, data(), length()), s);
+    ZBarcode_Delete(s);
+  }
+  void zintNewBuffer() const {
+    zint_symbol* s = ZBarcode_Create();
+    setUp(s);
+    checked(ZBarcode_Encode_and_Buffer(s, data(), length(), 0), s);
+    benchmark::DoNotOptimize(s->bitmap);
+    ZBarcode_Delete(s);
+  }
+  void zintNewPng(const std::string& path) const {
+    zint_symbol* s = ZBarcode_Create();
+    setUp(s);
+    std::snprintf(s->outfile, sizeof s->outfile, "%s", path.c_str());
+    checked(ZBarcode_Encode_and_Print(s, data(), length(), 0), s);
+    ZBarcode_Delete(s);
   }
 };
 
 fs::path folder = "/dev/shm";
 std::vector<std::unique_ptr<Prepared>> prepared;
 
-void run(benchmark::State& state, Prepared& p, Stage stage, bool ours) {
+// The kept pairing: the component on a kept picture box against a kept zint symbol. The call
+// pairing: halvorin::draw against a new zint symbol per call.
+enum class Pairing { Kept, Call };
+constexpr Pairing kPairings[] = {Pairing::Kept, Pairing::Call};
+
+const char* pairingName(Pairing pairing) { return pairing == Pairing::Kept ? "kept" : "call"; }
+
+void run(benchmark::State& state, Prepared& p, Stage stage, Pairing pairing, bool ours) {
+  const bool kept = pairing == Pairing::Kept;
   switch (stage) {
     case Stage::Encode:
       for (auto _ : state) {
         if (ours) {
-          encodeOurs(p.c);
-        } else {
+          encodeOurs(p.c, kept);
+        } else if (kept) {
           p.zintEncode();
+        } else {
+          p.zintNewEncode();
         }
       }
       break;
     case Stage::Draw:
       for (auto _ : state) {
-        if (ours) {
+        if (ours && kept) {
           benchmark::DoNotOptimize(drawOurs(p.c, p.box));
-        } else {
+        } else if (ours) {
+          const Image image = p.drawFacade();
+          benchmark::DoNotOptimize(&image);
+        } else if (kept) {
           p.zintBuffer();
+        } else {
+          p.zintNewBuffer();
         }
       }
       break;
     case Stage::PngNew:
     case Stage::PngReplace: {
       const std::string stem =
-          (folder / ("halvorin-versus-" + std::string(ours ? "ours-" : "zint-") + p.c.id + "-"))
+          (folder / ("halvorin-versus-" + std::string(ours ? "ours-" : "zint-") +
+                     pairingName(pairing) + "-" + p.c.id + "-"))
               .string();
       const bool again = stage == Stage::PngReplace;
       std::vector<std::string> paths;
@@ -274,10 +391,14 @@ void run(benchmark::State& state, Prepared& p, Stage stage, bool ours) {
       std::size_t next = 0;
       for (auto _ : state) {
         const std::string& path = paths[again ? 0 : next++];
-        if (ours) {
+        if (ours && kept) {
           picturebox::savePng(*drawOurs(p.c, p.box), path, 96, 96);
-        } else {
+        } else if (ours) {
+          p.drawFacade().save(path);
+        } else if (kept) {
           p.zintPng(path);
+        } else {
+          p.zintNewPng(path);
         }
       }
       for (const std::string& path : paths) std::remove(path.c_str());
@@ -311,20 +432,23 @@ class SideBySide : public benchmark::BenchmarkReporter {
   }
 
   void Finalize() override {
-    std::printf("%-38s %-9s %11s %6s %11s %6s %7s  %-9s %-9s\n", "case", "stage", "ours", "+-",
-                "zint", "+-", "zint/us", "our size", "zint size");
+    std::printf("%-38s %-9s %-4s %11s %6s %11s %6s %7s  %-9s %-9s\n", "case", "stage", "pair",
+                "ours", "+-", "zint", "+-", "zint/us", "our size", "zint size");
     for (const auto& p : prepared) {
-      for (Stage stage : kStages) {
-        const std::string key = p->c.id + "/" + stageName(stage);
-        const auto ours = times_.find(key + "/ours");
-        const auto zint = times_.find(key + "/zint");
-        if (ours == times_.end() || zint == times_.end()) continue;
-        const Figures o = figuresOf(ours->second);
-        const Figures z = figuresOf(zint->second);
-        std::printf("%-38s %-9s %11s %5.0f%% %11s %5.0f%% %7.2f  %-9s %-9s\n", p->c.name.c_str(),
-                    stageName(stage), formatTime(o.median).c_str(), o.spread * 100,
-                    formatTime(z.median).c_str(), z.spread * 100, z.median / o.median,
-                    p->ourSize.c_str(), p->zintSize.c_str());
+      for (Pairing pairing : kPairings) {
+        for (Stage stage : kStages) {
+          const std::string key = p->c.id + "/" + stageName(stage) + "/" + pairingName(pairing);
+          const auto ours = times_.find(key + "/ours");
+          const auto zint = times_.find(key + "/zint");
+          if (ours == times_.end() || zint == times_.end()) continue;
+          const Figures o = figuresOf(ours->second);
+          const Figures z = figuresOf(zint->second);
+          const std::string& size = pairing == Pairing::Kept ? p->ourSize : p->facadeSize;
+          std::printf("%-38s %-9s %-4s %11s %5.0f%% %11s %5.0f%% %7.2f  %-9s %-9s\n",
+                      p->c.name.c_str(), stageName(stage), pairingName(pairing),
+                      formatTime(o.median).c_str(), o.spread * 100, formatTime(z.median).c_str(),
+                      z.spread * 100, z.median / o.median, size.c_str(), p->zintSize.c_str());
+        }
       }
     }
   }
@@ -439,13 +563,16 @@ int main(int argc, char** argv) {
     prepared.push_back(std::make_unique<Prepared>(c));
     Prepared* p = prepared.back().get();
     for (Stage stage : kStages) {
-      for (const bool ours : {true, false}) {
-        const std::string name =
-            c.id + "/" + stageName(stage) + "/" + (ours ? std::string("ours") : "zint");
-        auto* b = benchmark::RegisterBenchmark(
-            name.c_str(), [p, stage, ours](benchmark::State& s) { run(s, *p, stage, ours); });
-        b->Unit(benchmark::kMicrosecond);
-        if (stage == Stage::PngNew || stage == Stage::PngReplace) b->Iterations(kFilesPerRun);
+      for (Pairing pairing : kPairings) {
+        for (const bool ours : {true, false}) {
+          const std::string name = c.id + "/" + stageName(stage) + "/" + pairingName(pairing) +
+                                   "/" + (ours ? std::string("ours") : "zint");
+          auto* b = benchmark::RegisterBenchmark(
+              name.c_str(),
+              [p, stage, pairing, ours](benchmark::State& s) { run(s, *p, stage, pairing, ours); });
+          b->Unit(benchmark::kMicrosecond);
+          if (stage == Stage::PngNew || stage == Stage::PngReplace) b->Iterations(kFilesPerRun);
+        }
       }
     }
   }

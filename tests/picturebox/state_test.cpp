@@ -1,5 +1,6 @@
 // The box's settings: ScaleMode, BackColor and Cls, AutoRedraw, Picture and Image.
 #include "box_fixture.h"
+#include "halvorin/runtime/text.h"
 #include "runtime/recording_object.h"
 
 namespace halvorin::picturebox::testing {
@@ -135,6 +136,43 @@ TEST(Picture, AcceptsAPictureBehindARecordingWrapperAndRefusesOtherObjects) {
             kInvalidPropertyValue);
   EXPECT_EQ(box.box().picture(), image);
   EXPECT_EQ(errorOf([&] { box.put(u"Picture", std::int32_t{0}); }), 13);  // not an object
+}
+
+TEST(Reset, MakesTheBoxWhatANewOneIsAndKeepsThePicturesTakenOfIt) {
+  const PictureBoxOptions scaled{2, false, false, 0};
+  Box used;
+  used.sizePixels(6, 3);
+  used.put(u"BackColor", std::int32_t{0x3366CC});
+  used.put(u"ForeColor", std::int32_t{0x0000FF});
+  used.put(u"AutoRedraw", true);
+  used.put(u"FontName", u"DejaVu Serif");
+  used.put(u"FontSize", 20.0f);
+  used.line(0, 0, 5, 2);
+  used.put(u"CurrentX", 4.0);
+  used.putRef(u"Picture", used.box().snapshot());
+  const std::shared_ptr<Picture> before = used.box().snapshot();
+  const std::vector<std::uint32_t> pixelsBefore = before->pixels();
+
+  used.box().reset(scaled);
+  Box fresh(scaled);
+  for (std::u16string_view member :
+       {u"Width", u"Height", u"ScaleMode", u"BackColor", u"ForeColor", u"AutoRedraw", u"CurrentX",
+        u"CurrentY", u"FontName", u"FontSize"}) {
+    EXPECT_EQ(used.get(member), fresh.get(member)) << runtime::toUtf8(member);
+  }
+  EXPECT_EQ(used.get(u"Picture"), Variant::nothing());
+  EXPECT_EQ(used.box().options().scale, 2);
+  EXPECT_EQ(used.box().pixelWidth(), 0);
+  EXPECT_EQ(before->pixels(), pixelsBefore);
+
+  // It draws as a new box draws.
+  for (Box* box : {&used, &fresh}) {
+    box->sizePixels(5, 2);
+    box->line(1, 0, 1, 1);
+  }
+  EXPECT_EQ(used.box().snapshot()->pixels(), fresh.box().snapshot()->pixels());
+  EXPECT_EQ(errorOf([&] { used.box().reset({0, false, false, 0}); }), kInvalidProcedureCall);
+  EXPECT_EQ(used.box().options().scale, 2);
 }
 
 }  // namespace

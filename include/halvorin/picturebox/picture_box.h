@@ -140,6 +140,12 @@ class PictureBox : public runtime::DispatchObject {
   PictureBox(const PictureBox&) = delete;
   PictureBox& operator=(const PictureBox&) = delete;
 
+  // Makes the box what a new one made with `options` is (0 by 0, every member at its default,
+  // no picture, nothing drawn), for a host that draws symbol after symbol on one box. The
+  // drawing it held stays in the pictures taken of it. A scale outside 1 to kMaxScale raises 5
+  // and leaves the box as it was.
+  void reset(const PictureBoxOptions& options);
+
   runtime::DispId memberId(std::u16string_view name) override;
   runtime::Variant invoke(runtime::DispId id, runtime::Invoke kind,
                           std::span<runtime::Variant> args) override;
