@@ -386,7 +386,9 @@ Image renderText(Symbology symbology, std::u16string text, const Pdf417Bytes& by
     if (isLinear(symbology)) {
       // Two modules of white below, as above, to the device pixel.
       const int below = options.quietZone.kind() == QuietZone::Kind::None ? 0 : 2 * scale;
-      framed = std::make_shared<picturebox::Picture>(withBottomMargin(*framed, below));
+      if (auto cut = withBottomMargin(*framed, below)) {
+        framed = std::make_shared<picturebox::Picture>(std::move(*cut));
+      }
     }
     parts->picture = std::move(framed);
   } catch (const runtime::Error& e) {
