@@ -76,12 +76,18 @@ std::optional<SurfaceRect> inkBounds(const Picture& picture, std::uint32_t backg
   const int w = picture.width();
   const PictureRows& rows = picture.rows();
   int left = w, right = -1, top = picture.height(), bottom = -1;
-  // Each band's row is looked at once.
+  // Each band's row is looked at once, and a blank row shared by several bands (the white above
+  // and below a drawing) once in all.
+  const std::uint32_t* blank = nullptr;
   for (std::size_t i = 0; i < rows.bands().size(); ++i) {
     const std::uint32_t* row = rows.bands()[i].row.data();
+    if (row == blank) continue;
     int first = 0;
     while (first < w && row[first] == background) ++first;
-    if (first == w) continue;
+    if (first == w) {
+      blank = row;
+      continue;
+    }
     int last = w - 1;
     while (row[last] == background) --last;
     left = std::min(left, first);
