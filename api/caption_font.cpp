@@ -1,5 +1,6 @@
 #include "api/caption_font.h"
 
+#include <cstdio>
 #include <memory>
 
 #include "halvorin/runtime/error.h"
@@ -11,7 +12,6 @@ namespace {
 
 constexpr char16_t kEanFamily[] = u"OCR B";
 constexpr char16_t kSansFamily[] = u"DejaVu Sans";
-constexpr double kMostPoints = 1000;
 
 void put(picturebox::PictureBox& box, std::u16string_view member, runtime::Variant value) {
   const runtime::DispId id = box.memberId(member);
@@ -38,10 +38,13 @@ void setCaptionFont(picturebox::PictureBox& box, Symbology symbology, const Opti
     family = ean && picturebox::findFontFamily(kEanFamily, false) ? kEanFamily : kSansFamily;
   }
   const double points = options.captionPoints.value_or(kCaptionEmModules * 72.0 / dpi);
-  if (!(points > 0) || points > kMostPoints) {
+  if (!(points > 0) || points > limits::kMostCaptionPoints) {
+    char detail[80];
+    std::snprintf(detail, sizeof detail,
+                  "the caption's font size must lie above 0 and at most %g points",
+                  limits::kMostCaptionPoints);
     throw Error(static_cast<std::int32_t>(runtime::RuntimeError::InvalidProcedureCall), "Halvorin",
-                "Invalid procedure call",
-                "the caption's font size must lie above 0 and at most 1000 points");
+                "Invalid procedure call", detail);
   }
   put(box, u"FontName", runtime::Variant(family));
   put(box, u"FontSize", runtime::Variant(static_cast<float>(points)));

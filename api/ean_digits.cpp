@@ -4,18 +4,9 @@
 
 #include "halvorin/runtime/error.h"
 #include "halvorin/runtime/text.h"
+#include "symbologies/gs1/check_digit.h"
 
 namespace halvorin::api {
-
-int eanCheckDigit(std::u16string_view digits) {
-  int sum = 0;
-  int weight = 3;
-  for (auto it = digits.rbegin(); it != digits.rend(); ++it) {
-    sum += (*it - u'0') * weight;
-    weight = 4 - weight;
-  }
-  return (10 - sum % 10) % 10;
-}
 
 std::u16string withoutCheckDigit(Symbology symbology, std::u16string text) {
   const std::size_t full = symbology == Symbology::EAN13  ? 13
@@ -27,7 +18,7 @@ std::u16string withoutCheckDigit(Symbology symbology, std::u16string text) {
   }
   const std::u16string_view digits = std::u16string_view(text).substr(0, full - 1);
   const int given = text.back() - u'0';
-  const int expected = eanCheckDigit(digits);
+  const int expected = symbologies::gs1::mod10CheckDigit(digits) - u'0';
   if (given != expected) {
     const std::string kept = runtime::toUtf8(digits);
     throw Error(runtime::kObjectError, full == 13 ? "EAN13" : "EAN8", "Wrong Check Digit",

@@ -14,7 +14,4 @@ namespace halvorin::api {
 // wrong and what it should be.
 std::u16string withoutCheckDigit(Symbology symbology, std::u16string text);
 
-// The check digit of EAN digits without it (modulo 10, weights 3 and 1 from the right).
-int eanCheckDigit(std::u16string_view digits);
-
 }  // namespace halvorin::api

@@ -19,7 +19,7 @@ struct Image::Parts {
   int moduleDots = 1;  // device pixels
   std::vector<Warning> warnings;
   // The request, to draw it again with its vectors when an SVG is asked of a picture drawn as
-  // pixels only (recording vectors too makes every drawing a third slower, and most want PNG).
+  // pixels only (recording vectors too slows every drawing down, and most want PNG).
   Symbology symbology = Symbology::Code128;
   std::u16string text;
   Options options;

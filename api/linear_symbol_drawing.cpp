@@ -54,6 +54,22 @@ class Box {
     runtime::invokeByName(self_, u"Print", runtime::Invoke::Call,
                           std::span<runtime::Variant>(&arg, 1));
   }
+  // Prints `text` centred on `centre` with its bottom where a line of the box's font printed at
+  // `y` ends, in a smaller size if it is wider than `width`, so that it spans no more.
+  void printWithin(const std::u16string& text, double centre, double y, double width) {
+    const runtime::Variant points = get(u"FontSize");
+    const double lineRows = measure(u"TextHeight", text);
+    double size = points.toDouble();
+    // The font's sizes are not continuous: smaller again until it fits.
+    for (int tries = 0; tries < 8; ++tries) {
+      const double wide = measure(u"TextWidth", text);
+      if (wide <= width) break;
+      size *= width / wide * (tries == 0 ? 1.0 : 0.98);
+      put(u"FontSize", runtime::Variant(static_cast<float>(size)));
+    }
+    print(text, centre, y + lineRows - measure(u"TextHeight", text));
+    put(u"FontSize", points);
+  }
   runtime::Variant get(std::u16string_view member) { return runtime::getProperty(self_, member); }
   void put(std::u16string_view member, runtime::Variant value) {
     runtime::putProperty(self_, member, std::move(value));
@@ -146,11 +162,20 @@ LinearLayout drawLinearSymbol(picturebox::PictureBox& target, const LinearSymbol
   const auto firstAddOn = std::find(symbol.reach.begin(), symbol.reach.end(), BarReach::AddOn);
   const bool hasAddOn = firstAddOn != symbol.reach.end();
   const double addOnStart = static_cast<double>(firstAddOn - symbol.reach.begin());
+  // The main symbol's modules, from its first to its last bar before any add-on.
+  const auto lastBar = symbol.modules.find_last_of('1', static_cast<std::size_t>(addOnStart) - 1);
+  const double mainModules = lastBar == std::string::npos ? n : static_cast<double>(lastBar + 1);
   const auto overAddOn = [&](const TextPiece& piece) {
     return hasAddOn && piece.centre >= addOnStart;
   };
   const double textRows = caption ? std::ceil(box.measure(u"TextHeight", u"0")) : 0;
-  bool above = false;
+  // An add-on's digits stand over its bars, which start below them; digits taller than half the
+  // bars would leave too little of the add-on for a scan line to cross it with the main symbol
+  // (or no bars at all): they stand above the symbol instead, the add-on's bars as high as the
+  // main's.
+  const int addOnTextRows = caption && hasAddOn ? static_cast<int>(textRows) + kTextGap : 0;
+  const bool addOnTextAbove = addOnTextRows > std::max(1, barRows) / 2;
+  bool above = hasAddOn && addOnTextAbove;
   for (const TextPiece& piece : symbol.text)
     above = above || (piece.place == TextPiece::Place::Above && !overAddOn(piece));
   const int aboveRows = caption && above ? static_cast<int>(textRows) + kTextGap : 0;
@@ -159,8 +184,7 @@ LinearLayout drawLinearSymbol(picturebox::PictureBox& target, const LinearSymbol
   const int x0 = frame ? symbol.quietLeft + bearer : 0;
   layout.barTop = kMarginRows + aboveRows + bearer;
   const int normalBottom = layout.barTop + std::max(1, barRows) - 1;
-  const int addOnTop =
-      layout.barTop + (caption && hasAddOn ? static_cast<int>(textRows) + kTextGap : 0);
+  const int addOnTop = layout.barTop + (addOnTextAbove ? 0 : addOnTextRows);
   const int lowest = normalBottom + extension;
   const int bottomBearer = normalBottom + 1;
   const int textTop = normalBottom + kTextGap + (bearer > 0 ? bearer : 0);
@@ -212,7 +236,13 @@ LinearLayout drawLinearSymbol(picturebox::PictureBox& target, const LinearSymbol
           break;
         }
         case TextPiece::Place::Above:
-          box.print(text, centre, overAddOn(piece) ? layout.barTop : kMarginRows);
+          // Over the main symbol (ISBN's line) no wider than its bars, so that it does not
+          // widen the symbol beyond its quiet zones.
+          if (overAddOn(piece)) {
+            box.print(text, centre, addOnTextAbove ? kMarginRows : layout.barTop);
+          } else {
+            box.printWithin(text, centre, kMarginRows, mainModules);
+          }
           break;
       }
     }

@@ -7,6 +7,8 @@
 #include "halvorin/picturebox/picture_box.h"
 #include "halvorin/runtime/text.h"
 #include "runtime/codepage.h"
+#include "symbologies/code128/code128_tables.h"
+#include "symbologies/code39/code39_tables.h"
 
 namespace halvorin::api {
 namespace {
@@ -15,17 +17,18 @@ constexpr std::size_t kCharactersListed = 3;
 // The runtime's "cannot create the object" (creation by name, as --late-bound does).
 constexpr std::int32_t kCannotCreateObject = 429;
 
-bool isCode39Character(char32_t c) {
-  return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || c == ' ' || c == '-' || c == '.' ||
-         c == '$' || c == '/' || c == '+' || c == '%' || c == '*';
+// Whether the module's character set holds `c` (Code 39's holds its "*" too, which the module
+// drops).
+bool inSet(std::u16string_view set, char32_t c) {
+  return c <= 0xFFFF && set.find(static_cast<char16_t>(c)) != std::u16string_view::npos;
 }
 
 bool holds(Symbology symbology, char32_t c) {
   switch (symbology) {
     case Symbology::Code128:
-      return c >= 0x20 && c <= 0x7E;
+      return inSet(code128::kCharSetB, c);
     case Symbology::Code39:
-      return isCode39Character(c);
+      return inSet(code39::kCharSet39, c);
     case Symbology::EAN13:
     case Symbology::EAN8:
       return c >= '0' && c <= '9';

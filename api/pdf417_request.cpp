@@ -4,6 +4,7 @@
 #include "halvorin/runtime/error.h"
 #include "halvorin/runtime/text.h"
 #include "runtime/codepage.h"
+#include "symbologies/pdf417/symbol_dimensions.h"
 #include "symbologies/pdf417/text_encoding.h"
 
 namespace halvorin::pdf417_host {
@@ -14,10 +15,17 @@ namespace {
               "Invalid procedure call", detail);
 }
 
-void checkRange(const std::optional<int>& value, int low, int high, const char* what) {
-  if (value && (*value < low || *value > high)) {
-    badOption(std::string("PDF417 ") + what + " is " + std::to_string(low) + " to " +
-              std::to_string(high) + ", not " + std::to_string(*value));
+// The bounds hosts read are the encoder's and the picture box's own.
+static_assert(limits::kPdf417Level.most == pdf417::kMaxLevel);
+static_assert(limits::kPdf417Columns.most == pdf417::kMaxColumns);
+static_assert(limits::kPdf417Rows.least == pdf417::kMinRows &&
+              limits::kPdf417Rows.most == pdf417::kMaxRows);
+static_assert(limits::kPdf417RowHeight.most == picturebox::kMaxModuleRows);
+
+void checkRange(const std::optional<int>& value, Bounds<int> bounds, const char* what) {
+  if (value && (*value < bounds.least || *value > bounds.most)) {
+    badOption(std::string("PDF417 ") + what + " is " + std::to_string(bounds.least) + " to " +
+              std::to_string(bounds.most) + ", not " + std::to_string(*value));
   }
 }
 
@@ -41,12 +49,13 @@ std::optional<std::int16_t> narrow(const std::optional<int>& value) {
 }  // namespace
 
 void checkPdf417Options(const Options& o) {
-  checkRange(o.level, 0, 8, "error correction level");
-  checkRange(o.columns, 1, 30, "columns");
-  checkRange(o.rows, 3, 90, "rows");
-  checkRange(o.rowHeight, 1, picturebox::kMaxModuleRows, "row height (modules)");
-  if (o.eci && (*o.eci < 0 || *o.eci > 811799)) {
-    badOption("a PDF417 ECI is 0 to 811799, not " + std::to_string(*o.eci));
+  checkRange(o.level, limits::kPdf417Level, "error correction level");
+  checkRange(o.columns, limits::kPdf417Columns, "columns");
+  checkRange(o.rows, limits::kPdf417Rows, "rows");
+  checkRange(o.rowHeight, limits::kPdf417RowHeight, "row height (modules)");
+  if (o.eci && (*o.eci < limits::kEci.least || *o.eci > limits::kEci.most)) {
+    badOption("a PDF417 ECI is " + std::to_string(limits::kEci.least) + " to " +
+              std::to_string(limits::kEci.most) + ", not " + std::to_string(*o.eci));
   }
 }
 

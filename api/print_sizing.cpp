@@ -67,8 +67,10 @@ Sizing sizingOf(Symbology symbology, const Options& o, std::vector<Warning>& war
     return {o.dpi, scale, o.dpi, static_cast<int>(moduleWidth(symbology, o.dpi)) * scale};
   }
   const double x = *o.xDimension;
-  if (!std::isfinite(o.printerDpi) || o.printerDpi < 1 || o.printerDpi > 14400) {
-    badOption("the printer's resolution must lie between 1 and 14400 dots per inch");
+  if (!std::isfinite(o.printerDpi) || o.printerDpi < limits::kDpi.least ||
+      o.printerDpi > limits::kDpi.most) {
+    badOption("the printer's resolution must lie between " + std::to_string(limits::kDpi.least) +
+              " and " + std::to_string(limits::kDpi.most) + " dots per inch");
   }
   if (!std::isfinite(x) || x <= 0) badOption("the X-dimension must be a positive length");
   const double exact = x * o.printerDpi / kMmPerInch;
@@ -80,7 +82,7 @@ Sizing sizingOf(Symbology symbology, const Options& o, std::vector<Warning>& war
   const double rounded = std::max(1.0, std::nearbyint(exact));
   // PDF417's module is what its font paints at the picture box's resolution: 20 points, 120 of
   // 1600 units per em, that is a 48th of the resolution, drawn at scale 1.
-  const int most = linear ? picturebox::kMaxScale : 256;
+  const int most = linear ? limits::kScale.most : 256;
   if (rounded > most) {
     badOption("an X-dimension of " + format("%g", x) + " mm is " + format("%.0f", rounded) +
               " dots at " + format("%g", o.printerDpi) + " dpi: at most " + std::to_string(most) +

@@ -14,26 +14,29 @@
 #include "image/pixel_budget.h"
 #include "image/pixel_rows.h"
 #include "runtime/codepage.h"
+#include "symbologies/code39/code39_state.h"
+#include "symbologies/code39/code39_tables.h"
+#include "symbologies/code39/encode_code39.h"
+#include "symbologies/code39/validate_code39.h"
+#include "symbologies/gs1/check_digit.h"
 
 namespace halvorin::api {
 namespace {
 
-constexpr std::string_view kCode39Characters = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ-. $/+%";
-
-char code39Check(const std::string& data) {
-  std::size_t sum = 0;
-  for (char c : data) sum += kCode39Characters.find(c);
-  return kCode39Characters[sum % 43];
-}
-
-char eanCheckDigit(const std::string& digits) {
-  // Weights 3 and 1 from the right, the check digit taking weight 1.
-  int sum = 0;
-  for (std::size_t i = 0; i < digits.size(); ++i) {
-    const int weight = (digits.size() - i) % 2 == 1 ? 3 : 1;
-    sum += (digits[i] - '0') * weight;
+// What the Code 39 module encodes of the text between its start and stop characters: the data
+// characters and, when asked for, the check character, in the module's own character set.
+std::string code39Reading(std::u16string_view text, bool checkCharacter) {
+  code39::Code39State state;
+  code39::BuildCode39Table(state);
+  state.DataText = text;
+  state.WithCheckSum = checkCharacter;
+  code39::ValidateCode39Text(state);
+  code39::EncodeCode39(state);
+  std::string reading;
+  for (std::size_t i = 1; i + 1 < state.SymbolValues.size(); ++i) {
+    reading += static_cast<char>(state.CharSet39[static_cast<std::size_t>(state.SymbolValues[i])]);
   }
-  return static_cast<char>('0' + (10 - sum % 10) % 10);
+  return reading;
 }
 
 #ifdef HALVORIN_HAVE_ZXING
@@ -69,18 +72,12 @@ ZXing::BarcodeFormat formatOf(Symbology symbology) {
 
 std::string expectedReading(Symbology symbology, std::u16string_view text, bool checkCharacter) {
   switch (symbology) {
-    case Symbology::Code39: {
-      std::string data;
-      for (char16_t c : text) {
-        if (c != u'*') data += static_cast<char>(c);
-      }
-      if (checkCharacter) data += code39Check(data);
-      return data;
-    }
+    case Symbology::Code39:
+      return code39Reading(text, checkCharacter);
     case Symbology::EAN13:
     case Symbology::EAN8: {
       const std::string digits = runtime::toUtf8(text);
-      return digits + eanCheckDigit(digits);
+      return digits + symbologies::gs1::mod10CheckDigit(digits);
     }
     case Symbology::PDF417: {
       // The code page's characters as written ("?" for the others), as a reader shows them.

@@ -13,7 +13,8 @@ namespace halvorin::api {
 
 // What a scanner should read from the symbol: the text (Code 39 without its asterisks and with
 // its check character, EAN with its check digit), or for PDF417 the code page's characters as
-// a reader shows them without an ECI (UTF-8).
+// a reader shows them without an ECI (UTF-8). Code 39's is what its module encodes: a text the
+// module refuses raises the module's error, as drawing it does.
 std::string expectedReading(Symbology symbology, std::u16string_view text, bool checkCharacter);
 
 // False when the library was built without zxing-cpp.

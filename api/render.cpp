@@ -45,18 +45,22 @@ bool isEan(Symbology symbology) {
 }
 
 void checkOptions(const Options& o) {
-  if (o.scale != 0 && (o.scale < 1 || o.scale > picturebox::kMaxScale)) {
-    badOption("the scale must be a whole number from 1 to 32, not " + std::to_string(o.scale));
+  if (o.scale != 0 && (o.scale < limits::kScale.least || o.scale > limits::kScale.most)) {
+    badOption("the scale must be a whole number from " + std::to_string(limits::kScale.least) +
+              " to " + std::to_string(limits::kScale.most) + ", not " + std::to_string(o.scale));
   }
-  if (!std::isfinite(o.dpi) || o.dpi < 1 || o.dpi > 14400) {
-    badOption("the resolution must lie between 1 and 14400 pixels per inch");
+  if (!std::isfinite(o.dpi) || o.dpi < limits::kDpi.least || o.dpi > limits::kDpi.most) {
+    badOption("the resolution must lie between " + std::to_string(limits::kDpi.least) + " and " +
+              std::to_string(limits::kDpi.most) + " pixels per inch");
   }
   if (o.barHeight && !std::isfinite(*o.barHeight)) {
     badOption("the bar height must be a finite number");
   }
   if (o.quietZone.kind() == QuietZone::Kind::Modules &&
-      (o.quietZone.count() < 0 || o.quietZone.count() > 1000)) {
-    badOption("a quiet zone is 0 to 1000 modules");
+      (o.quietZone.count() < limits::kQuietZoneModules.least ||
+       o.quietZone.count() > limits::kQuietZoneModules.most)) {
+    badOption("a quiet zone is " + std::to_string(limits::kQuietZoneModules.least) + " to " +
+              std::to_string(limits::kQuietZoneModules.most) + " modules");
   }
 }
 

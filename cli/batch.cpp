@@ -34,62 +34,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-Symbology symbologyOf(Command command) {
-  switch (command) {
-    case Command::Code39:
-      return Symbology::Code39;
-    case Command::EAN13:
-      return Symbology::EAN13;
-    case Command::EAN8:
-      return Symbology::EAN8;
-    case Command::Pdf417:
-      return Symbology::PDF417;
-    case Command::UPCA:
-      return Symbology::UPCA;
-    case Command::UPCE:
-      return Symbology::UPCE;
-    case Command::ISBN:
-      return Symbology::ISBN;
-    case Command::GS1_128:
-      return Symbology::GS1_128;
-    case Command::SSCC:
-      return Symbology::SSCC18;
-    case Command::ITF14:
-      return Symbology::ITF14;
-    default:
-      return Symbology::Code128;
-  }
-}
-
-halvorin::Options drawOptions(const Options& options) {
-  halvorin::Options o;
-  o.caption = options.caption;
-  o.scale = options.scale.value_or(0);
-  if (options.barHeightGiven) o.barHeight = options.barHeight;
-  o.dpi = options.dpi;
-  o.xDimension = options.xDimensionMm;
-  o.printerDpi = options.printerDpi;
-  if (!options.captionFont.empty()) o.captionFont = options.captionFont.c_str();
-  o.captionPoints = options.captionPoints;
-  switch (options.quietZone.kind) {
-    case QuietZoneChoice::Kind::None:
-      o.quietZone = QuietZone::none();
-      break;
-    case QuietZoneChoice::Kind::Modules:
-      o.quietZone = QuietZone::modules(options.quietZone.modules);
-      break;
-    case QuietZoneChoice::Kind::Standard:
-      break;
-  }
-  o.checkCharacter = options.checkCharacter;
-  if (options.addOn) o.addOn = options.addOn->c_str();
-  o.bearerFrame = options.bearerFrame;
-  o.verify = options.verify;
-  o.strict = options.strict;
-  applyPdf417Choice(options.pdf417, o);
-  return o;
-}
-
 std::string paddedNumber(std::size_t number, std::size_t width) {
   std::string digits = std::to_string(number);
   return std::string(width > digits.size() ? width - digits.size() : 0, '0') + digits;
@@ -170,7 +114,7 @@ bool isSymbolFileName(const std::string& name) {
 
 // Makes the folder, or finds it with no symbols of an earlier run in it: those are removed when
 // asked to overwrite, and refused otherwise, so that a run never leaves files of two runs mixed.
-void prepareFolder(const Options& options) {
+void prepareFolder(const HostOptions& options) {
   const fs::path folder = options.output;
   try {
     picturebox::prepareOutputFolder(options.output);  // made if missing; an existing one ours
@@ -210,12 +154,13 @@ void prepareFolder(const Options& options) {
 
 }  // namespace
 
-int runBatch(const Options& options, std::ostream& err) {
+int runBatch(const CommandLine& commandLine, std::ostream& err) {
+  const HostOptions& options = commandLine.host;
   BatchInput input(options.input);
   prepareFolder(options);
 
-  const Symbology symbology = symbologyOf(options.symbology);
-  const halvorin::Options drawing = drawOptions(options);
+  const Symbology symbology = commandLine.symbology;
+  const halvorin::Options& drawing = commandLine.options;
   const fs::path folder = options.output;
   const std::string extension = std::string(".") + extensionOf(options.format);
   const std::size_t width = std::to_string(std::max<std::size_t>(input.lineCount(), 1)).size();

@@ -3,15 +3,16 @@
 
 #include <ostream>
 
-#include "cli/options.h"
+#include "cli/command_line.h"
 
 namespace halvorin::cli {
 
-// Draws the symbol of every non-empty line of options.input (standard input for "-") into the
-// folder options.output, as LINE.png (or .svg), the line numbers padded to one width so that
-// the files sort in order. A line that fails is reported on `err` with its number and the
-// library's error, and the others are still drawn. Ends with a summary on `err`; shows a
-// progress bar there when it is a terminal. Returns the exit status: 1 when a line failed.
-int runBatch(const Options& options, std::ostream& err);
+// Draws the symbol of every non-empty line of host.input (standard input for "-") into the
+// folder host.output, in the symbology and with the options of the command line, as LINE.png (or
+// .svg), the line numbers padded to one width so that the files sort in order. A line that fails is
+// reported on `err` with its number and the library's error, and the others are still drawn. Ends
+// with a summary on `err`; shows a progress bar there when it is a terminal. Returns the exit
+// status: 1 when a line failed.
+int runBatch(const CommandLine& commandLine, std::ostream& err);
 
 }  // namespace halvorin::cli

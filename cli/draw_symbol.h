@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "cli/options.h"
+#include "cli/output_format.h"
 #include "halvorin/halvorin.h"
 #include "runtime/recording_object.h"
 

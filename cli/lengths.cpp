@@ -7,7 +7,7 @@
 #include <string_view>
 #include <utility>
 
-#include "cli/options.h"
+#include "cli/usage_error.h"
 
 namespace halvorin::cli {
 namespace {

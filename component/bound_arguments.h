@@ -6,6 +6,7 @@
 // 94 as the runtime does).
 #pragma once
 
+#include <cassert>
 #include <span>
 #include <string>
 #include <vector>
@@ -27,7 +28,10 @@ class BoundArguments {
  private:
   template <typename T>
   T& value(std::size_t i) {
-    return *slots_[i]->valueIf<T>();
+    assert(i < slots_.size());
+    T* bound = slots_[i]->valueIf<T>();
+    assert(bound);  // parameter i is of type T: the binding coerced it to that
+    return *bound;
   }
 
   std::vector<runtime::Variant> copies_;

@@ -12,8 +12,8 @@
 #include <string>
 
 #include "halvorin/runtime/error.h"
+#include "symbologies/code128/code128_patterns.h"
 #include "symbologies/encode_error.h"
-#include "symbologies/gs1/code128_patterns.h"
 #include "symbologies/gs1/encode_gs1_128.h"
 #include "symbologies/gs1/gs1_ai_table.h"
 #include "symbologies/itf/encode_itf14.h"
@@ -22,6 +22,7 @@ namespace {
 
 using halvorin::symbologies::EncodeError;
 using halvorin::symbologies::LinearSymbol;
+namespace code128 = halvorin::code128;
 namespace gs1 = halvorin::symbologies::gs1;
 
 [[noreturn]] void fault(const std::string& what, const std::string& text) {
@@ -42,14 +43,14 @@ void checkModules(const LinearSymbol& symbol, const std::string& text) {
 void checkCode128(const LinearSymbol& symbol, const std::string& text) {
   static const std::map<std::string_view, int> kValues = [] {
     std::map<std::string_view, int> values;
-    for (std::size_t v = 0; v < gs1::kCode128Patterns.size(); ++v) {
-      values.emplace(gs1::kCode128Patterns[v], static_cast<int>(v));
+    for (std::size_t v = 0; v < code128::patterns::kValuePatterns.size(); ++v) {
+      values.emplace(code128::patterns::kValuePatterns[v], static_cast<int>(v));
     }
     return values;
   }();
   const std::string_view modules = symbol.modules;
   if (modules.size() < 11 * 3 + 13 || (modules.size() - 13) % 11 != 0 ||
-      modules.substr(modules.size() - 13) != gs1::kCode128Stop) {
+      modules.substr(modules.size() - 13) != code128::patterns::kStopPattern) {
     fault("not whole symbol characters and the stop", text);
   }
   std::vector<int> values;
@@ -60,7 +61,8 @@ void checkCode128(const LinearSymbol& symbol, const std::string& text) {
   }
   int sum = values.front();
   for (std::size_t i = 1; i + 1 < values.size(); ++i) sum += static_cast<int>(i) * values[i];
-  if (values[1] != gs1::kFnc1 || values.front() < gs1::kStartA || sum % 103 != values.back()) {
+  if (values[1] != code128::patterns::kFnc1 || values.front() < code128::patterns::kStartA ||
+      sum % code128::patterns::kCheckModulus != values.back()) {
     fault("no FNC1 after the start, or a wrong check character", text);
   }
   if (symbol.readBack.rfind("]C1", 0) != 0) fault("the reading lacks ]C1", text);

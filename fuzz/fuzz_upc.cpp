@@ -16,6 +16,7 @@
 
 #include "halvorin/runtime/error.h"
 #include "symbologies/encode_error.h"
+#include "symbologies/gs1/check_digit.h"
 #include "symbologies/isbn/isbn.h"
 #include "symbologies/upc/add_on.h"
 #include "symbologies/upc/digit_text.h"
@@ -103,8 +104,8 @@ void check(const char* name, Encoder encode, int zintSymbology, std::size_t main
   std::string zintData = main;
   if (zintSymbology == BARCODE_UPCE) {
     const std::string upca = upc::expandUPCE(main[0], main.substr(1, 6));
-    if (main.size() != 8 || upc::checkDigit(upca) != main[7]) report("a UPC-E check digit");
-  } else if (upc::checkDigit(main.substr(0, main.size() - 1)) != main.back()) {
+    if (main.size() != 8 || gs1::mod10CheckDigit(upca) != main[7]) report("a UPC-E check digit");
+  } else if (gs1::mod10CheckDigit(main.substr(0, main.size() - 1)) != main.back()) {
     report("a check digit");
   }
   if (addOn) zintData += "+" + extra;

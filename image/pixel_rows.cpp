@@ -1,6 +1,7 @@
 #include "image/pixel_rows.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cstring>
 #include <new>
 
@@ -23,6 +24,7 @@ SharedRow::Header* SharedRow::allocate(int width) {
 }
 
 SharedRow SharedRow::filled(int width, std::uint32_t pixel) {
+  assert(width >= 1);
   SharedRow row;
   row.header_ = allocate(width);
   std::fill_n(row.data(), width, pixel);
@@ -62,6 +64,7 @@ PictureRows::PictureRows(int width, int height, std::vector<std::uint32_t> pixel
 }
 
 const std::uint32_t* PictureRows::row(int y) const noexcept {
+  assert(y >= 0 && y < height_);
   const auto after = std::upper_bound(bands_.begin(), bands_.end(), y,
                                       [](int value, const Band& b) { return value < b.top; });
   return std::prev(after)->row.data();

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <atomic>
+#include <cassert>
 #include <cstdint>
 #include <mutex>
 #include <vector>
@@ -49,7 +50,10 @@ class SharedRow {
     return reinterpret_cast<const std::uint32_t*>(header_ + 1);
   }
   // For the one holder of a unique() row.
-  std::uint32_t* data() noexcept { return reinterpret_cast<std::uint32_t*>(header_ + 1); }
+  std::uint32_t* data() noexcept {
+    assert(unique());
+    return reinterpret_cast<std::uint32_t*>(header_ + 1);
+  }
   // True when nothing else holds the row, so that writing it changes no one else's pixels. The
   // acquire pairs with the release of the last other holder: its reads happen before our writes.
   bool unique() const noexcept { return header_->refs.load(std::memory_order_acquire) == 1; }

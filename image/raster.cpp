@@ -1,6 +1,7 @@
 #include "image/raster.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cstring>
 
 namespace halvorin::picturebox {
@@ -78,7 +79,7 @@ void Raster::bandPerRow() {
 std::uint32_t* Raster::writable(std::size_t band) {
   SharedRow& row = bands_[band].row;
   if (!row.unique()) {
-    row = spareCopyOf(row.data());
+    row = spareCopyOf(std::as_const(row).data());
     restamp();
   }
   return row.data();
@@ -264,6 +265,7 @@ std::shared_ptr<const PictureRows> Raster::rows() const {
 }
 
 std::uint32_t Raster::pixel(std::int64_t x, std::int64_t y) const noexcept {
+  assert(contains(x, y));
   return bands_[bandAt(static_cast<int>(y))].row.data()[x];
 }
 

@@ -25,7 +25,7 @@ class CleanupSignalsBlocked {
 
  private:
   bool active_;
-  sigset_t saved_;
+  sigset_t saved_{};  // the mask before, while active_
 };
 
 // Lists the temporary `name` in the folder open as `folder` before it is made, with the

@@ -3,6 +3,7 @@
 // device pixels), a vector drawing turns runs of them into rectangles.
 #pragma once
 
+#include <cassert>
 #include <cmath>
 #include <cstdint>
 #include <utility>
@@ -23,6 +24,7 @@ inline double roundPixel(double v) {
 // the same pixels drawLine paints for it. False when none is left. The coordinates are finite.
 inline bool verticalRun(double x, double y1, double y2, std::int64_t width, std::int64_t height,
                         std::int64_t& column, std::int64_t& top, std::int64_t& bottom) {
+  assert(std::isfinite(x) && std::isfinite(y1) && std::isfinite(y2));
   const double fixed = roundPixel(x);
   if (!(fixed >= 0 && fixed < static_cast<double>(width))) return false;
   double from = roundPixel(y1);

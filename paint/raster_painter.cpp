@@ -161,8 +161,8 @@ void RasterPainter::text(const TextRun& run) {
       if (!near(g)) continue;
       const Glyph& glyph = font.glyph(g.character);
       if (glyph.width == 0 || glyph.rows == 0) continue;
-      const std::int64_t x = originX_ + g.penX * scale + glyph.left * block;
-      const std::int64_t y = baseline - glyph.top * block;
+      const std::int64_t x = originX_ + g.penX * scale + std::int64_t{glyph.left} * block;
+      const std::int64_t y = baseline - std::int64_t{glyph.top} * block;
       const std::int64_t r = x + std::int64_t{glyph.width} * block;
       const std::int64_t b = y + std::int64_t{glyph.rows} * block;
       left = any ? std::min(left, x) : x;
@@ -203,8 +203,8 @@ void RasterPainter::text(const TextRun& run) {
       }
     }
     const Glyph& glyph = font.glyph(g.character);
-    const std::int64_t left = originX + g.penX * scale + glyph.left * block;
-    const std::int64_t top = deviceBaseline - glyph.top * block;
+    const std::int64_t left = originX + g.penX * scale + std::int64_t{glyph.left} * block;
+    const std::int64_t top = deviceBaseline - std::int64_t{glyph.top} * block;
     if (glyph.runs.size() != 1) {
       paintGlyph(raster_, glyph, left, top, block, pixel);
       row = nullptr;
@@ -213,8 +213,8 @@ void RasterPainter::text(const TextRun& run) {
     const Glyph::RowRun& r = glyph.runs.front();
     const std::span<const ColumnSpan> spans(glyph.spans.data() + r.firstSpan,
                                             static_cast<std::size_t>(r.spanCount));
-    const std::int64_t from = top + r.row * block;
-    const std::int64_t to = top + (r.row + r.count) * block;
+    const std::int64_t from = top + std::int64_t{r.row} * block;
+    const std::int64_t to = top + std::int64_t{r.row + r.count} * block;
     if (row && from == rowTop && to == rowBottom) {
       if (block == 1 && left >= 0 && left + glyph.width <= rasterWidth) {
         // Inside the raster: the spans as they are, with nothing to clip.

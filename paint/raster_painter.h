@@ -3,6 +3,8 @@
 // painted from its modules, whose every pixel is a block too, so that its modules stay equal).
 #pragma once
 
+#include <cassert>
+#include <cmath>
 #include <cstdint>
 #include <limits>
 #include <memory>
@@ -41,12 +43,14 @@ class RasterPainter final : public Painter {
   // vertical line (whose ends the caller knows to be the same). Written straight into the rows
   // of its bands while they stay ours.
   void module(std::int64_t x, std::uint32_t pixel) {
+    assert(hasLastRows());
     if (lastTop_ >= lastBottom_ || x < 0 || x >= surfaceWidth_) return;
     paintModule(originX_ + x * scale_, pixel);
   }
   // module() when it is stores into the rows of its bands: false when it is not (and nothing
   // was painted), for module() to do.
   bool quickModule(std::int64_t x, std::uint32_t pixel) noexcept {
+    assert(hasLastRows());
     if (!(lastTop_ < lastBottom_ && x >= 0 && x < surfaceWidth_)) return false;
     return storeModule(originX_ + x * scale_, pixel);
   }
@@ -61,6 +65,7 @@ class RasterPainter final : public Painter {
   // one: takes its ends as the last ends, so that module() goes on storing into the same row,
   // and returns true. False, with nothing changed, for a line over other rows.
   bool sameRowsAs(double y1, double y2) noexcept {
+    assert(std::isfinite(y1) && std::isfinite(y2));
     std::int64_t column = 0, top = 0, bottom = 0, deviceTop = 0, deviceBottom = 0;
     if (verticalRun(0, y1, y2, 1, surfaceHeight_, column, top, bottom)) {
       deviceTop = originY_ + top * scale_;

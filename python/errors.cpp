@@ -117,6 +117,7 @@ void bindErrors(py::module_& m) {
   warningClass = py::object(m.attr("HalvorinWarning")).release();
   for (const char* name : {"Error", "HalvorinWarning"})
     m.attr(name).attr("__module__") = "halvorin";
+  // NOLINTNEXTLINE(performance-unnecessary-value-param): pybind11's translators take it by value
   py::register_exception_translator([](std::exception_ptr thrown) {
     try {
       if (thrown) std::rethrow_exception(thrown);

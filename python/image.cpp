@@ -3,6 +3,7 @@
 #include <pybind11/stl.h>
 
 #include <bit>
+#include <cmath>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -123,7 +124,7 @@ void bindImage(py::module_& m) {
            [](const Image& image) {
              return "<halvorin.Image " + std::to_string(image.width()) + " x " +
                     std::to_string(image.height()) + " pixels, " +
-                    std::to_string(static_cast<long long>(image.dpi() + 0.5)) + " dpi>";
+                    std::to_string(std::lround(image.dpi())) + " dpi>";
            })
       .def_buffer([](const Image& image) {
         // Made on first use (a large image's take a while) and kept by the image.

@@ -31,7 +31,9 @@ constexpr int kNameAttempts = 16;
 
 // The classic file errors, for what the file system answers about the registry.
 [[noreturn]] void raiseFileError(int error, const std::string& what) {
-  const std::string reason = what + ": " + std::strerror(error);
+  char text[256];
+  // (The C library's strerror_r: safe on any thread, the text in `text` or its own storage.)
+  const std::string reason = what + ": " + ::strerror_r(error, text, sizeof text);
   switch (error) {
     case ENOENT:
     case ENOTDIR:

@@ -1,10 +1,12 @@
 #include "halvorin/runtime/screen.h"
 
 #include <atomic>
+#include <cassert>
 #include <cmath>
 #include <mutex>
 #include <typeinfo>
 #include <utility>
+#include <vector>
 
 #include "halvorin/runtime/error.h"
 #include "runtime/recording_object.h"
@@ -24,6 +26,20 @@ struct ScreenSlot {
 
 // The screen a ThreadScreen installed on this thread, if any.
 thread_local ObjectRef threadScreen;
+
+#ifndef NDEBUG
+// The ThreadScreens alive on this thread, innermost last: each must end on its own thread,
+// innermost first, or the screen it brings back is another scope's.
+thread_local std::vector<const ThreadScreen*> liveScopes;
+#endif
+
+// Installs `screen` on this thread for `scope`; returns the screen it replaces.
+ObjectRef enterScope([[maybe_unused]] const ThreadScreen* scope, ObjectRef screen) {
+#ifndef NDEBUG
+  liveScopes.push_back(scope);
+#endif
+  return std::exchange(threadScreen, std::move(screen));
+}
 
 ScreenSlot& slot() {
   static ScreenSlot s;
@@ -84,17 +100,22 @@ ObjectRef screen() {
   return s.installed ? s.installed : standardScreenRef();
 }
 
-void setScreen(ObjectRef object) {
+void setScreen(ObjectRef screen) {
   ScreenSlot& s = slot();
   std::lock_guard lock(s.mutex);
-  if (object) s.any.store(true, std::memory_order_release);
-  s.installed = std::move(object);
+  if (screen) s.any.store(true, std::memory_order_release);
+  s.installed = std::move(screen);
 }
 
-ThreadScreen::ThreadScreen(ObjectRef screen)
-    : previous_(std::exchange(threadScreen, std::move(screen))) {}
+ThreadScreen::ThreadScreen(ObjectRef screen) : previous_(enterScope(this, std::move(screen))) {}
 
-ThreadScreen::~ThreadScreen() { threadScreen = std::move(previous_); }
+ThreadScreen::~ThreadScreen() {
+#ifndef NDEBUG
+  assert(!liveScopes.empty() && liveScopes.back() == this);
+  liveScopes.pop_back();
+#endif
+  threadScreen = std::move(previous_);
+}
 
 namespace {
 

@@ -20,7 +20,6 @@ constexpr std::size_t kMaxGlyphBytes = std::size_t{64} << 20;
 constexpr FT_Int32 kLoadFlags = FT_LOAD_RENDER | FT_LOAD_TARGET_MONO;
 
 FT_Face asFace(void* face) { return static_cast<FT_Face>(face); }
-FT_Library asLibrary(void* library) { return static_cast<FT_Library>(library); }
 
 int roundedPixels(FT_Pos value26dot6) {
   return static_cast<int>(std::lround(static_cast<double>(value26dot6) / 64.0));
@@ -145,11 +144,11 @@ class PathWriter {
 
 }  // namespace
 
-SizedFont::~SizedFont() { FT_Done_Face(asFace(face_)); }
+SizedFont::~SizedFont() { FT_Done_Face(face_); }
 
 Glyph SizedFont::moduleGlyph(char32_t character) const {
   // A character the face lacks gives its missing glyph, index 0.
-  const ModuleGlyph& pattern = modules_->glyph(FT_Get_Char_Index(asFace(face_), character));
+  const ModuleGlyph& pattern = modules_->glyph(FT_Get_Char_Index(face_, character));
   const std::int64_t module = modulePixels_;
   Glyph glyph;
   glyph.advance = pattern.advance * module;
@@ -169,7 +168,7 @@ Glyph SizedFont::moduleGlyph(char32_t character) const {
 
 const Glyph& SizedFont::render(char32_t character) {
   if (const auto it = glyphs_.find(character); it != glyphs_.end()) return it->second;
-  FT_Face face = asFace(face_);
+  FT_Face face = face_;
   Glyph glyph;
   if (modules_) {
     glyph = moduleGlyph(character);
@@ -179,7 +178,7 @@ const Glyph& SizedFont::render(char32_t character) {
     FT_Error error = FT_Load_Char(face, character, kLoadFlags);
     if (error != 0) error = FT_Load_Glyph(face, 0, kLoadFlags);
     if (error == 0) {
-      const FT_GlyphSlot slot = face->glyph;
+      const FT_GlyphSlotRec* slot = face->glyph;
       glyph.advance = roundedPixels(slot->advance.x);
       glyph.left = slot->bitmap_left;
       glyph.top = slot->bitmap_top;
@@ -232,7 +231,7 @@ FontEngine::FontEngine() : library_(nullptr) {
 FontEngine::~FontEngine() {
   fonts_.clear();  // the faces go before their library
   for (auto& entry : unsizedFaces_) FT_Done_Face(asFace(entry.second));
-  FT_Done_FreeType(asLibrary(library_));
+  FT_Done_FreeType(library_);
 }
 
 void FontEngine::trimCaches() {
@@ -268,7 +267,8 @@ SizedFont& FontEngine::sized(const FontFace& face, std::int64_t emX64, std::int6
   return found;
 }
 
-std::shared_ptr<const ModuleFace> FontEngine::moduleFaceOf(const FontFace& face, void* ftFace) {
+std::shared_ptr<const ModuleFace> FontEngine::moduleFaceOf(const FontFace& face,
+                                                           FT_FaceRec_& ftFace) {
   if (face.family != ModuleFace::kFamily) return nullptr;
   const auto key = std::make_pair(face.path, face.index);
   if (const auto it = moduleFaces_.find(key); it != moduleFaces_.end()) return it->second;
@@ -284,12 +284,12 @@ SizedFont& FontEngine::lookUp(const FontFace& face, std::int64_t emX64, std::int
   trimCaches();
 
   FT_Face ftFace = nullptr;
-  if (FT_New_Face(asLibrary(library_), face.path.c_str(), face.index, &ftFace) != 0) {
+  if (FT_New_Face(library_, face.path.c_str(), face.index, &ftFace) != 0) {
     runtime::raise(runtime::RuntimeError::InvalidPropertyValue);
   }
   std::unique_ptr<SizedFont> sized;
   try {
-    const std::shared_ptr<const ModuleFace> modules = moduleFaceOf(face, ftFace);
+    const std::shared_ptr<const ModuleFace> modules = moduleFaceOf(face, *ftFace);
     // A face painted from its modules is measured at its size and drawn on that size's grid,
     // `grid` device pixels to each of its pixels; any other is rasterized at the grid's size.
     const std::int64_t rasterized = modules ? 1 : grid;
@@ -328,7 +328,7 @@ GlyphOutline FontEngine::outline(const FontFace& face, char32_t character) {
       unsizedFaces_.clear();
     }
     FT_Face opened = nullptr;
-    if (FT_New_Face(asLibrary(library_), face.path.c_str(), face.index, &opened) != 0) {
+    if (FT_New_Face(library_, face.path.c_str(), face.index, &opened) != 0) {
       runtime::raise(runtime::RuntimeError::InvalidPropertyValue);
     }
     it = unsizedFaces_.emplace(key, opened).first;

@@ -17,6 +17,10 @@
 #include "text/font_catalog.h"
 #include "text/module_font.h"
 
+// FreeType's library and face objects, named without its headers.
+struct FT_LibraryRec_;
+struct FT_FaceRec_;
+
 namespace halvorin::picturebox {
 
 // One rendered glyph: 1 bit per pixel, most significant bit first, rows `pitch` bytes apart. (A
@@ -43,20 +47,21 @@ struct Glyph {
   std::vector<ColumnSpan> spans;
 
   bool inked(int row, int column) const {
-    return (bits[static_cast<std::size_t>(row * pitch + column / 8)] & (0x80u >> (column % 8))) !=
-           0;
+    const std::size_t at = static_cast<std::size_t>(row) * static_cast<std::size_t>(pitch) +
+                           static_cast<std::size_t>(column / 8);
+    return (bits[at] & (0x80u >> (column % 8))) != 0;
   }
 };
 
 // A face at one pixel size, with the glyphs rendered so far.
 class SizedFont {
  public:
-  SizedFont(void* face, int ascender, int lineHeight) noexcept
+  SizedFont(FT_FaceRec_* face, int ascender, int lineHeight) noexcept
       : face_(face), ascender_(ascender), lineHeight_(lineHeight) {}
   // A face painted from its module patterns, with a module of `modulePixels` and every bar
   // from `ascender` above the baseline down through the whole line.
-  SizedFont(void* face, int ascender, int lineHeight, std::shared_ptr<const ModuleFace> modules,
-            std::int64_t modulePixels) noexcept
+  SizedFont(FT_FaceRec_* face, int ascender, int lineHeight,
+            std::shared_ptr<const ModuleFace> modules, std::int64_t modulePixels) noexcept
       : face_(face),
         ascender_(ascender),
         lineHeight_(lineHeight),
@@ -123,7 +128,7 @@ class SizedFont {
   const Glyph& render(char32_t character);
   Glyph moduleGlyph(char32_t character) const;
 
-  void* face_;  // FT_Face, kept out of this header
+  FT_FaceRec_* face_;  // owned
   int ascender_;
   int lineHeight_;
   std::shared_ptr<const ModuleFace> modules_;  // null: rasterized
@@ -176,7 +181,7 @@ class FontEngine {
   void trimCaches();
   SizedFont& lookUp(const FontFace& face, std::int64_t emX64, std::int64_t emY64, int grid);
   // The module patterns of the face, read once, or null for a face that is rasterized.
-  std::shared_ptr<const ModuleFace> moduleFaceOf(const FontFace& face, void* ftFace);
+  std::shared_ptr<const ModuleFace> moduleFaceOf(const FontFace& face, FT_FaceRec_& ftFace);
 
   // The last two faces asked for, found without building a key: text is measured at the
   // surface's size and painted at the device's, line after line.
@@ -191,7 +196,7 @@ class FontEngine {
   };
   std::array<Recent, 2> recent_{};
 
-  void* library_;  // FT_Library
+  FT_LibraryRec_* library_;
   std::map<Key, std::unique_ptr<SizedFont>> fonts_;
   // Faces opened for outlines, at no size: FT_Face by file and index.
   std::map<std::pair<std::string, int>, void*> unsizedFaces_;

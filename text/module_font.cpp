@@ -50,8 +50,8 @@ bool readContour(const FT_Outline& outline, int first, int last, FT_Pos top,
 
 }  // namespace
 
-std::shared_ptr<const ModuleFace> ModuleFace::read(void* ftFace) {
-  const FT_Face face = static_cast<FT_Face>(ftFace);
+std::shared_ptr<const ModuleFace> ModuleFace::read(FT_FaceRec_& ftFace) {
+  FT_Face face = &ftFace;
   if (!FT_IS_SCALABLE(face) || face->units_per_EM == 0 || face->ascender <= 0 ||
       face->descender != 0 || face->num_glyphs <= 0 || face->num_glyphs > kMaxGlyphs) {
     return nullptr;
@@ -63,7 +63,7 @@ std::shared_ptr<const ModuleFace> ModuleFace::read(void* ftFace) {
   constexpr FT_Int32 kUnscaled = FT_LOAD_NO_SCALE | FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP;
   for (FT_Long index = 0; index < face->num_glyphs; ++index) {
     if (FT_Load_Glyph(face, static_cast<FT_UInt>(index), kUnscaled) != 0) return nullptr;
-    const FT_GlyphSlot slot = face->glyph;
+    const FT_GlyphSlotRec* slot = face->glyph;
     if (slot->format != FT_GLYPH_FORMAT_OUTLINE || slot->metrics.horiAdvance < 0) return nullptr;
     const FT_Outline& outline = slot->outline;
     std::vector<Bar>& glyphBars = bars[static_cast<std::size_t>(index)];

@@ -13,6 +13,9 @@
 
 #include "image/pixel_rows.h"
 
+// FreeType's face object, named without its headers.
+struct FT_FaceRec_;
+
 namespace halvorin::picturebox {
 
 // One glyph: its bars, in modules from the pen, and its advance.
@@ -26,10 +29,10 @@ class ModuleFace {
   // The family whose glyphs are painted from their patterns.
   static constexpr std::u16string_view kFamily = u"Code PDF417";
 
-  // The patterns of an FT_Face opened unscaled (or at any size: outlines are read in font
+  // The patterns of a face opened unscaled (or at any size: outlines are read in font
   // units), or null unless every glyph is made of bars of whole modules from the baseline to the
   // ascender (and the face has no descender). A face of another design is rasterized as usual.
-  static std::shared_ptr<const ModuleFace> read(void* ftFace);
+  static std::shared_ptr<const ModuleFace> read(FT_FaceRec_& ftFace);
 
   // By glyph index; the empty glyph for an index beyond the face's.
   const ModuleGlyph& glyph(unsigned index) const noexcept {

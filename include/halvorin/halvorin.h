@@ -36,6 +36,7 @@
 #include <vector>
 
 #include "halvorin/export.h"
+#include "halvorin/option_limits.h"
 
 HALVORIN_PUBLIC_BEGIN
 namespace halvorin {

@@ -1,42 +1,27 @@
 #include "symbologies/code128/code128_tables.h"
 
+#include <algorithm>
 #include <array>
+
+#include "symbologies/wide_patterns.h"
 
 namespace halvorin::code128 {
 namespace {
 
-// Characters 32 to 126: a character's set-B value is its position here.
-constexpr std::u16string_view kCharSetB =
-    u" !\"#$%&'()*+,-./"
-    u"0123456789:;<=>?@ABCDEFGHIJKLMNOPQRSTUVWXYZ[\\]^_`abcdefghijklmnopqrstuvwxyz{|}~";
 static_assert(kCharSetB.size() == 95);
 
-// The 11-module patterns of values 0 to 105 (three bars and three spaces each), then the stop
-// pattern split into its first 11 modules (106) and its final bar of 2 modules (107).
-constexpr std::array<std::u16string_view, 108> kSymbolPatterns = {
-    u"11011001100", u"11001101100", u"11001100110", u"10010011000", u"10010001100",  // 0
-    u"10001001100", u"10011001000", u"10011000100", u"10001100100", u"11001001000",  // 5
-    u"11001000100", u"11000100100", u"10110011100", u"10011011100", u"10011001110",  // 10
-    u"10111001100", u"10011101100", u"10011100110", u"11001110010", u"11001011100",  // 15
-    u"11001001110", u"11011100100", u"11001110100", u"11101101110", u"11101001100",  // 20
-    u"11100101100", u"11100100110", u"11101100100", u"11100110100", u"11100110010",  // 25
-    u"11011011000", u"11011000110", u"11000110110", u"10100011000", u"10001011000",  // 30
-    u"10001000110", u"10110001000", u"10001101000", u"10001100010", u"11010001000",  // 35
-    u"11000101000", u"11000100010", u"10110111000", u"10110001110", u"10001101110",  // 40
-    u"10111011000", u"10111000110", u"10001110110", u"11101110110", u"11010001110",  // 45
-    u"11000101110", u"11011101000", u"11011100010", u"11011101110", u"11101011000",  // 50
-    u"11101000110", u"11100010110", u"11101101000", u"11101100010", u"11100011010",  // 55
-    u"11101111010", u"11001000010", u"11110001010", u"10100110000", u"10100001100",  // 60
-    u"10010110000", u"10010000110", u"10000101100", u"10000100110", u"10110010000",  // 65
-    u"10110000100", u"10011010000", u"10011000010", u"10000110100", u"10000110010",  // 70
-    u"11000010010", u"11001010000", u"11110111010", u"11000010100", u"10001111010",  // 75
-    u"10100111100", u"10010111100", u"10010011110", u"10111100100", u"10011110100",  // 80
-    u"10011110010", u"11110100100", u"11110010100", u"11110010010", u"11011011110",  // 85
-    u"11011110110", u"11110110110", u"10101111000", u"10100011110", u"10001011110",  // 90
-    u"10111101000", u"10111100010", u"11110101000", u"11110100010", u"10111011110",  // 95
-    u"10111101110", u"11101011110", u"11110101110", u"11010000100", u"11010010000",  // 100
-    u"11010011100", u"11000111010", u"11",                                           // 105
-};
+// The patterns of values 0 to 105, then the stop pattern held as two entries: its first 11
+// modules (106) and its final bar of 2 modules (107).
+constexpr std::array<std::string_view, 108> kModulePatterns = [] {
+  std::array<std::string_view, 108> all{};
+  std::copy(patterns::kValuePatterns.begin(), patterns::kValuePatterns.end(), all.begin());
+  all[kStop] = patterns::kStopPattern.substr(0, patterns::kValueModules);
+  all[kStopEnd] = patterns::kStopPattern.substr(patterns::kValueModules);
+  return all;
+}();
+constexpr auto kPatternStorage =
+    symbologies::widenPatterns<patterns::kValueModules>(kModulePatterns);
+constexpr auto kSymbolPatterns = symbologies::viewsOf(kPatternStorage);
 
 }  // namespace
 

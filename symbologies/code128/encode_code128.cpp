@@ -104,7 +104,7 @@ void EncodeCode128(Code128State& state, const std::u16string& BarText) {
     WeightedSum = checkedAdd<std::int32_t>(
         WeightedSum, checkedMul<std::int32_t>(state.SymbolValues[i], position));
   }
-  state.SymbolValues.push_back(static_cast<std::int16_t>(WeightedSum % 103));
+  state.SymbolValues.push_back(static_cast<std::int16_t>(WeightedSum % patterns::kCheckModulus));
   state.SymbolValues.push_back(kStop);
   state.SymbolValues.push_back(kStopEnd);
 }

@@ -6,8 +6,6 @@
 namespace halvorin::code39 {
 namespace {
 
-// A character's value is its position here.
-constexpr std::u16string_view kCharSet39 = u"0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ-. $/+%*";
 constexpr std::size_t kValueCount = 44;
 static_assert(kCharSet39.size() == kValueCount);
 

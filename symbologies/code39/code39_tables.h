@@ -3,10 +3,15 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string_view>
 
 #include "symbologies/code39/code39_state.h"
 
 namespace halvorin::code39 {
+
+// The 44 characters in value order: a character's value is its position here. The one
+// definition of the set, which the facade's messages and read-back take too.
+inline constexpr std::u16string_view kCharSet39 = u"0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ-. $/+%*";
 
 // The start and stop character "*": value 43, never a data or check value.
 inline constexpr std::int16_t kStartStop = 43;

@@ -1,6 +1,7 @@
 #include "symbologies/ean/check_digit.h"
 
 #include "runtime/checked.h"
+#include "symbologies/gs1/check_digit.h"
 
 namespace halvorin::ean {
 
@@ -11,7 +12,7 @@ using runtime::checkedSub;
 std::int16_t digitWeight(std::int16_t position, std::int16_t count) {
   const std::int16_t fromRight =
       checkedSub<std::int16_t>(checkedAdd<std::int16_t>(count, 1), position);
-  return fromRight % 2 != 0 ? 3 : 1;
+  return static_cast<std::int16_t>(symbologies::gs1::mod10Weight(fromRight));
 }
 
 void AddWeightedDigit(EANState& state, std::int16_t position, std::int16_t count,
@@ -21,8 +22,7 @@ void AddWeightedDigit(EANState& state, std::int16_t position, std::int16_t count
 }
 
 void ComputeCheckDigit(EANState& state) {
-  const std::int16_t r = state.CheckSum % 10;
-  state.CheckDigit = r == 0 ? std::int16_t{0} : static_cast<std::int16_t>(10 - r);
+  state.CheckDigit = static_cast<std::int16_t>(symbologies::gs1::mod10CheckValue(state.CheckSum));
 }
 
 }  // namespace halvorin::ean

@@ -1,4 +1,5 @@
-// The modulo-10 check digit of EAN-13 and EAN-8, accumulated digit by digit in CheckSum.
+// The modulo-10 check digit of EAN-13 and EAN-8 (the GS1 check digit), accumulated digit by digit
+// in CheckSum.
 #pragma once
 
 #include <cstdint>

@@ -1,35 +1,25 @@
 #include "symbologies/ean/ean_tables.h"
 
-#include <array>
-
 namespace halvorin::ean {
 namespace {
 
-// Number set A (odd parity): the left half of EAN-8, and of EAN-13 where the parity says "O".
-constexpr std::array<std::u16string_view, 10> kLPatterns = {
-    u"0001101", u"0011001", u"0010011", u"0111101", u"0100011",
-    u"0110001", u"0101111", u"0111011", u"0110111", u"0001011",
-};
+using symbologies::viewsOf;
+using symbologies::widenPatterns;
 
-// Number set B (even parity): the left half of EAN-13 where the parity says "E". Each entry is
-// the number set C entry read backwards.
-constexpr std::array<std::u16string_view, 10> kGPatterns = {
-    u"0100111", u"0110011", u"0011011", u"0100001", u"0011101",
-    u"0111001", u"0000101", u"0010001", u"0001001", u"0010111",
-};
+constexpr std::size_t kDigitModules = 7;
+constexpr std::size_t kLeftHalfDigits = 6;
 
-// Number set C: the right half of both symbols and the check digit. Each entry is the number
-// set A entry with every module inverted.
-constexpr std::array<std::u16string_view, 10> kRPatterns = {
-    u"1110010", u"1100110", u"1101100", u"1000010", u"1011100",
-    u"1001110", u"1010000", u"1000100", u"1001000", u"1110100",
-};
+constexpr auto kLStorage = widenPatterns<kDigitModules>(patterns::kNumberSetA);
+constexpr auto kGStorage = widenPatterns<kDigitModules>(patterns::kNumberSetB);
+constexpr auto kRStorage = widenPatterns<kDigitModules>(patterns::kNumberSetC);
+// Number set A is odd parity, number set B even.
+constexpr auto kParityStorage = widenPatterns<kLeftHalfDigits>(
+    patterns::kEAN13LeftSets, [](char set) { return set == 'A' ? kOddParity : kEvenParity; });
 
-// For each leading digit of an EAN-13 number, the parity of the six left-half digits in order.
-constexpr std::array<std::u16string_view, 10> kParityPatterns = {
-    u"OOOOOO", u"OOEOEE", u"OOEEOE", u"OOEEEO", u"OEOOEE",
-    u"OEEOOE", u"OEEEOO", u"OEOEOE", u"OEOEEO", u"OEEOEO",
-};
+constexpr auto kLPatterns = viewsOf(kLStorage);
+constexpr auto kGPatterns = viewsOf(kGStorage);
+constexpr auto kRPatterns = viewsOf(kRStorage);
+constexpr auto kParityPatterns = viewsOf(kParityStorage);
 
 }  // namespace
 

@@ -6,10 +6,19 @@
 #include <cstddef>
 #include <stdexcept>
 
-#include "symbologies/gs1/code128_patterns.h"
+#include "symbologies/code128/code128_patterns.h"
 
 namespace halvorin::symbologies::gs1 {
 namespace {
+
+using code128::patterns::kCodeA;
+using code128::patterns::kCodeB;
+using code128::patterns::kCodeC;
+using code128::patterns::kFnc1;
+using code128::patterns::kShift;
+using code128::patterns::kStartA;
+using code128::patterns::kStartB;
+using code128::patterns::kStartC;
 
 enum Set : std::size_t { A = 0, B = 1, C = 2 };
 // The order in which equal choices are taken.

@@ -3,10 +3,10 @@
 #include <string>
 #include <vector>
 
+#include "symbologies/code128/code128_patterns.h"
 #include "symbologies/encode_error.h"
 #include "symbologies/gs1/character_at.h"
 #include "symbologies/gs1/check_digit.h"
-#include "symbologies/gs1/code128_patterns.h"
 #include "symbologies/gs1/code_set_choice.h"
 #include "symbologies/gs1/element_string.h"
 #include "symbologies/gs1/gs1_errors.h"
@@ -45,12 +45,12 @@ LinearSymbol symbolOf(const std::vector<Element>& elements, std::u16string_view 
   std::vector<int> values = chooseCodeSets(message);
   int sum = values.front();
   for (std::size_t i = 1; i < values.size(); ++i) sum += static_cast<int>(i) * values[i];
-  values.push_back(sum % 103);
+  values.push_back(sum % code128::patterns::kCheckModulus);
 
   LinearSymbol symbol;
   for (const int value : values)
-    symbol.modules.append(kCode128Patterns[static_cast<std::size_t>(value)]);
-  symbol.modules.append(kCode128Stop);
+    symbol.modules.append(code128::patterns::kValuePatterns[static_cast<std::size_t>(value)]);
+  symbol.modules.append(code128::patterns::kStopPattern);
   symbol.reach.assign(symbol.modules.size(), BarReach::Normal);
   symbol.text.push_back(
       TextPiece{caption, static_cast<double>(symbol.modules.size()) / 2, TextPiece::Place::Below});

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "symbologies/encode_error.h"
+#include "symbologies/gs1/check_digit.h"
 #include "symbologies/upc/add_on.h"
 #include "symbologies/upc/digit_text.h"
 #include "symbologies/upc/ean13.h"
@@ -142,7 +143,7 @@ ISBN parseISBN(std::string_view text) {
                  " has check character " + expected,
              written.positions[9]);
     }
-    isbn.ean13 = "978" + nine + upc::checkDigit("978" + nine);
+    isbn.ean13 = "978" + nine + gs1::mod10CheckDigit("978" + nine);
     isbn.caption = written.groups.size() == 1
                        ? "978-" + isbn.ean13.substr(3)
                        : "978-" + joined(written.groups, 3) + '-' + isbn.ean13.substr(12);

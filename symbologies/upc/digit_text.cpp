@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "symbologies/encode_error.h"
+#include "symbologies/gs1/check_digit.h"
 
 namespace halvorin::symbologies::upc {
 namespace {
@@ -97,20 +98,10 @@ void refuseLength(std::u16string_view source, std::u16string_view description,
                         (given == 1 ? " character" : " characters") + " given");
 }
 
-char checkDigit(std::string_view digits) {
-  int sum = 0;
-  int weight = 3;
-  for (auto it = digits.rbegin(); it != digits.rend(); ++it) {
-    sum += weight * (*it - '0');
-    weight = 4 - weight;
-  }
-  return static_cast<char>('0' + (10 - sum % 10) % 10);
-}
-
 void requireCheckDigit(std::string_view digits, std::u16string_view source, std::size_t position) {
   const std::string_view data = digits.substr(0, digits.size() - 1);
   const char given = digits.back();
-  const char expected = checkDigit(data);
+  const char expected = gs1::mod10CheckDigit(data);
   if (given == expected) return;
   throw EncodeError(std::u16string(source), std::u16string(kWrongCheckDigit),
                     std::string("check digit ") + given + " is wrong: " + std::string(data) +

@@ -33,13 +33,9 @@ void requireDigits(std::string_view text, std::u16string_view source, std::strin
 [[noreturn]] void refuseLength(std::u16string_view source, std::u16string_view description,
                                std::string_view expected, std::size_t given);
 
-// The modulo-10 check digit ('0' to '9') that follows `digits` (only '0' to '9'): the digits
-// weighted 3 and 1 alternately from the right, the check digit bringing the sum to a multiple of
-// ten.
-char checkDigit(std::string_view digits);
-
-// Raises the wrong-check-digit refusal unless the last of `digits` is the check digit of the
-// others. `position` is where that last digit stands in what the person typed.
+// Raises the wrong-check-digit refusal unless the last of `digits` is the GS1 check digit of the
+// others (symbologies/gs1/check_digit.h). `position` is where that last digit stands in what the
+// person typed.
 void requireCheckDigit(std::string_view digits, std::u16string_view source, std::size_t position);
 
 }  // namespace halvorin::symbologies::upc

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <string>
 
+#include "symbologies/gs1/check_digit.h"
 #include "symbologies/upc/add_on.h"
 #include "symbologies/upc/digit_text.h"
 #include "symbologies/upc/module_run.h"
@@ -54,7 +55,8 @@ LinearSymbol encodeEAN13(std::string_view data, std::optional<std::string_view> 
   if (count != 12 && count != 13) refuseLength(kSource, kLength, "12 or 13 digits", count);
   requireDigits(data, kSource);
   if (count == 13) requireCheckDigit(data, kSource, 13);
-  const std::string digits = count == 13 ? std::string(data) : std::string(data) + checkDigit(data);
+  const std::string digits =
+      count == 13 ? std::string(data) : std::string(data) + gs1::mod10CheckDigit(data);
 
   LinearSymbol symbol = buildEAN13(digits);
   if (addOn) appendAddOn(symbol, encodeAddOn(*addOn), kEAN13AddOnGap);

@@ -17,11 +17,11 @@ std::string_view digitPattern(char set, char digit) {
   const auto value = static_cast<std::size_t>(digit - '0');
   switch (set) {
     case 'A':
-      return kSetA.at(value);
+      return ean::patterns::kNumberSetA.at(value);
     case 'B':
-      return kSetB.at(value);
+      return ean::patterns::kNumberSetB.at(value);
     default:
-      return kSetC.at(value);
+      return ean::patterns::kNumberSetC.at(value);
   }
 }
 

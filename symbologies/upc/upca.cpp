@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <string>
 
+#include "symbologies/gs1/check_digit.h"
 #include "symbologies/upc/add_on.h"
 #include "symbologies/upc/digit_text.h"
 #include "symbologies/upc/ean13.h"
@@ -38,7 +39,8 @@ LinearSymbol encodeUPCA(std::string_view data, std::optional<std::string_view> a
   if (count != 11 && count != 12) refuseLength(kSource, kLength, "11 or 12 digits", count);
   requireDigits(data, kSource);
   if (count == 12) requireCheckDigit(data, kSource, 12);
-  const std::string digits = count == 12 ? std::string(data) : std::string(data) + checkDigit(data);
+  const std::string digits =
+      count == 12 ? std::string(data) : std::string(data) + gs1::mod10CheckDigit(data);
 
   LinearSymbol symbol = buildEAN13('0' + digits);
   extendToGuard(symbol, kFirstDigitModule);

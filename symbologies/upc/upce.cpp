@@ -3,6 +3,7 @@
 #include <cstddef>
 
 #include "symbologies/encode_error.h"
+#include "symbologies/gs1/check_digit.h"
 #include "symbologies/upc/add_on.h"
 #include "symbologies/upc/digit_text.h"
 #include "symbologies/upc/ean13.h"
@@ -128,7 +129,7 @@ LinearSymbol encodeUPCE(std::string_view data, std::optional<std::string_view> a
                       six + " is not a UPC-E number: it stands for UPC-A " + upca +
                           ", which UPC-E writes " + canonical.value_or("nothing"));
   }
-  const char check = checkDigit(upca);
+  const char check = gs1::mod10CheckDigit(upca);
   if (count == 8 && data[7] != check) {
     throw EncodeError(std::u16string(kSource), std::u16string(kWrongCheckDigit),
                       std::string("check digit ") + data[7] +

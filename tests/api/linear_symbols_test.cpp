@@ -157,6 +157,49 @@ TEST(LinearSymbolTest, BarsAreTheHeightAsked) {
   EXPECT_EQ(testing::zxingRead(testing::greyOf(addOnTaller), Symbology::UPCA), "036000291452 12");
 }
 
+// An add-on's digits stand over its bars, which start below them: digits as tall as the bars
+// would leave the add-on no bars at all. Whatever the caption's size, both symbols read, and the
+// bars are the height asked.
+TEST(LinearSymbolTest, AnAddOnReadsWhateverTheCaptionsSize) {
+  struct Case {
+    Symbology symbology;
+    const char* text;
+    const char* addOn;
+    testing::Reading zxing;
+    testing::Reading zbar;
+  };
+  const Case cases[] = {
+      {Symbology::UPCA,
+       "03600029145",
+       "12",
+       {"UPC-A", "036000291452 12"},
+       {"COMPOSITE", "03600029145212"}},
+      {Symbology::EAN13,
+       "400638133393",
+       "54321",
+       {"EAN-13", "4006381333931 54321"},
+       {"COMPOSITE", "400638133393154321"}},
+      {Symbology::ISBN,
+       "0-306-40615-2",
+       "51234",
+       {"EAN-13", "9780306406157 51234"},
+       {"COMPOSITE", "978030640615751234"}},
+  };
+  for (const Case& c : cases) {
+    for (const double points : {8.0, 24.0, 36.0, 48.0, 60.0, 96.0}) {
+      SCOPED_TRACE(std::string(nameOf(c.symbology)) + " + " + c.addOn + " at " +
+                   std::to_string(points) + " points");
+      const Image image =
+          draw(c.symbology, c.text,
+               {.caption = true, .barHeight = 0.75, .captionPoints = points, .addOn = c.addOn});
+      EXPECT_TRUE(image.warnings().empty()) << image.warnings().front().message;
+      const testing::GreyPixels pixels = testing::greyOf(image);
+      EXPECT_EQ(testing::zxingReadAny(pixels), c.zxing);
+      EXPECT_EQ(testing::zbarReadAll(pixels), std::vector<testing::Reading>{c.zbar});
+    }
+  }
+}
+
 TEST(LinearSymbolTest, BearerBarsAsAFrameOrAboveAndBelow) {
   const Image frame = draw(Symbology::ITF14, "1540014128876", {});
   const Image bars = draw(Symbology::ITF14, "1540014128876", {.bearerFrame = false});

@@ -179,4 +179,49 @@ std::optional<std::string> zbarRead(const GreyPixels& pixels, Symbology symbolog
   return std::nullopt;
 }
 
+std::ostream& operator<<(std::ostream& out, const Reading& reading) {
+  return out << reading.symbology << " \"" << reading.text << "\"";
+}
+
+std::optional<Reading> zxingReadAny(const GreyPixels& pixels) {
+  ZXing::DecodeHints hints;
+  hints.setFormats(ZXing::BarcodeFormat::LinearCodes | ZXing::BarcodeFormat::PDF417);
+  hints.setEanAddOnSymbol(ZXing::EanAddOnSymbol::Read);
+  hints.setTryHarder(true);
+  hints.setTryRotate(false);
+  hints.setCharacterSet("ISO-8859-1");
+  // One symbol: zxing-cpp 1.4 fails an assertion of its own when it gathers several linear ones
+  // (ReadBarcodes) and reads one of them on more than one line.
+  const ZXing::Result result = ZXing::ReadBarcode(
+      ZXing::ImageView(pixels.grey.data(), pixels.width, pixels.height, ZXing::ImageFormat::Lum),
+      hints);
+  if (!result.isValid()) return std::nullopt;
+  // The symbology identifier tells a GS1-128 symbol from plain Code 128.
+  const bool gs1 =
+      result.format() == ZXing::BarcodeFormat::Code128 && result.symbologyIdentifier() == "]C1";
+  return Reading{ZXing::ToString(result.format()),
+                 (gs1 ? result.symbologyIdentifier() : std::string()) + result.text()};
+}
+
+std::vector<Reading> zbarReadAll(const GreyPixels& pixels) {
+  zbar::ImageScanner scanner;
+  scanner.set_config(zbar::ZBAR_NONE, zbar::ZBAR_CFG_ENABLE, 0);
+  for (const zbar::zbar_symbol_type_t type :
+       {zbar::ZBAR_COMPOSITE, zbar::ZBAR_EAN2, zbar::ZBAR_EAN5, zbar::ZBAR_EAN8, zbar::ZBAR_UPCE,
+        zbar::ZBAR_ISBN13, zbar::ZBAR_UPCA, zbar::ZBAR_EAN13, zbar::ZBAR_I25, zbar::ZBAR_CODE39,
+        zbar::ZBAR_CODE128}) {
+    scanner.set_config(type, zbar::ZBAR_CFG_ENABLE, 1);
+  }
+  zbar::Image image(static_cast<unsigned>(pixels.width), static_cast<unsigned>(pixels.height),
+                    "Y800", pixels.grey.data(), pixels.grey.size());
+  std::vector<Reading> readings;
+  if (scanner.scan(image) <= 0) return readings;
+  for (auto symbol = image.symbol_begin(); symbol != image.symbol_end(); ++symbol) {
+    const bool gs1 = symbol->get_type() == zbar::ZBAR_CODE128 &&
+                     (zbar::zbar_symbol_get_modifiers(*symbol) & (1u << zbar::ZBAR_MOD_GS1)) != 0;
+    readings.push_back({symbol->get_type_name(), (gs1 ? "]C1" : "") + symbol->get_data()});
+  }
+  return readings;
+}
+
 }  // namespace halvorin::testing

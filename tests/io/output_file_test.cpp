@@ -21,20 +21,13 @@
 #include <vector>
 
 #include "halvorin/runtime/error.h"
+#include "support/error_number.h"
 
 namespace halvorin::picturebox {
 namespace {
 
 namespace fs = std::filesystem;
-
-int errorOf(const std::function<void()>& f) {
-  try {
-    f();
-  } catch (const runtime::Error& e) {
-    return e.number();
-  }
-  return 0;
-}
+using testing::errorNumberOf;
 
 class OutputFileTest : public ::testing::Test {
  protected:
@@ -141,9 +134,9 @@ TEST_F(OutputFileTest, WritesADeviceInPlace) {
 
   fs::create_symlink("/dev/full", at("full"));
   OutputFile full;
-  EXPECT_EQ(errorOf([&] { saveFile(at("full"), std::string_view("lost")); }), 61);
+  EXPECT_EQ(errorNumberOf([&] { saveFile(at("full"), std::string_view("lost")); }), 61);
   full.open(at("full"));
-  EXPECT_EQ(errorOf([&] { full.write(std::string_view("lost")); }), 61);
+  EXPECT_EQ(errorNumberOf([&] { full.write(std::string_view("lost")); }), 61);
   EXPECT_EQ(full.systemError(), ENOSPC);
   EXPECT_TRUE(fs::is_character_file("/dev/full"));
 }
@@ -196,7 +189,7 @@ TEST_F(OutputFileTest, RefusesBeforeWritingAnything) {
     c.setUp(*this);
     const std::vector<std::string> before = entries();
     OutputFile file;
-    EXPECT_EQ(errorOf([&] { file.open(at(c.path)); }), c.error);
+    EXPECT_EQ(errorNumberOf([&] { file.open(at(c.path)); }), c.error);
     EXPECT_EQ(file.systemError(), c.systemError);
     EXPECT_EQ(entries(), before);
     if (fs::is_regular_file(at("old.png"))) {

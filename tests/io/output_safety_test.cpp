@@ -22,11 +22,13 @@
 
 #include "halvorin/runtime/error.h"
 #include "io/output_file.h"
+#include "support/error_number.h"
 
 namespace halvorin::picturebox {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::errorNumberOf;
 
 // Someone else: no account has these ids.
 constexpr uid_t kStranger = 4321;
@@ -51,15 +53,6 @@ bool writeSetting(const char* path, const std::string& value) {
 std::string contents(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-int errorOf(const std::function<void()>& f) {
-  try {
-    f();
-  } catch (const runtime::Error& e) {
-    return e.number();
-  }
-  return 0;
 }
 
 // A POSIX access control list as the kernel stores it in "system.posix_acl_access": a version,
@@ -227,7 +220,7 @@ TEST_F(OutputSafety, FollowsALinkOnlyWhereTheKernelWould) {
 
     EXPECT_EQ(kernelRefuses(c.path), c.error != 0) << "the case is not what the kernel does";
     const std::string path = at(c.path);
-    const int error = errorOf([&] {
+    const int error = errorNumberOf([&] {
       switch (c.writer) {
         case Writer::Save:
           saveFile(path, std::string_view("PNG"));
@@ -263,18 +256,18 @@ TEST_F(OutputSafety, FollowsALinkOnlyWhereTheKernelWould) {
 // A batch writes many files into one folder by name: a folder that someone else made, and may
 // have filled with links, is refused; one of the caller's own, or a new one, is used.
 TEST_F(OutputSafety, ABatchFolderMustBeTheCallersOwn) {
-  EXPECT_EQ(errorOf([&] { prepareOutputFolder(at("new/labels")); }), 0);
+  EXPECT_EQ(errorNumberOf([&] { prepareOutputFolder(at("new/labels")); }), 0);
   EXPECT_TRUE(fs::is_directory(at("new/labels")));
-  EXPECT_EQ(errorOf([&] { prepareOutputFolder(at("new/labels")); }), 0);
+  EXPECT_EQ(errorNumberOf([&] { prepareOutputFolder(at("new/labels")); }), 0);
   put("file", "x");
-  EXPECT_EQ(errorOf([&] { prepareOutputFolder(at("file")); }), 76);
+  EXPECT_EQ(errorNumberOf([&] { prepareOutputFolder(at("file")); }), 76);
   EXPECT_EQ(contents(at("file")), "x");
   if (!isRoot()) GTEST_SKIP() << "a folder of another user needs root";
   fs::create_directory(at("theirs"));
   ASSERT_EQ(::chown(at("theirs").c_str(), kStranger, kStrangersGroup), 0);
-  EXPECT_EQ(errorOf([&] { prepareOutputFolder(at("theirs")); }), 70);
+  EXPECT_EQ(errorNumberOf([&] { prepareOutputFolder(at("theirs")); }), 70);
   fs::create_directory(at("theirs/inside"));  // made by us, in their folder: ours
-  EXPECT_EQ(errorOf([&] { prepareOutputFolder(at("theirs/inside")); }), 0);
+  EXPECT_EQ(errorNumberOf([&] { prepareOutputFolder(at("theirs/inside")); }), 0);
 }
 
 // A replacement keeps what the old file had of access control lists and extended attributes;

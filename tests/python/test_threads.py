@@ -75,7 +75,7 @@ def counted_during_some(counter, call, attempts=5):
 
 
 def test_python_runs_on_another_thread_while_draw_draws(counter):
-    # Reading a large PDF417 back makes a draw of tens of milliseconds.
+    # Reading a large PDF417 back makes a draw long enough for the counter to run meanwhile.
     def draw():
         return halvorin.draw("pdf417", LONG, scale=8, verify=True)
 

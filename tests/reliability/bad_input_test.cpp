@@ -12,6 +12,7 @@
 
 #include "halvorin/component/quen_barcode.h"
 #include "halvorin/runtime/error.h"
+#include "halvorin/runtime/screen.h"
 #include "halvorin/runtime/text.h"
 #include "support/call_check.h"
 #include "support/expected_course.h"
@@ -233,9 +234,18 @@ TEST(BadInput, EveryMethodEndsAsItsDescriptionSays) {
   for (const Row& row : rows()) {
     SCOPED_TRACE(row.what);
     const SurfaceChoice surface{row.surface, {}};
-    const CallRecord record = recordCall(Path::Direct, row.call, surface);
+    Recording screen;
+    const CallRecord record = [&] {
+      const RecordingScreen recordingScreen(screen, runtime::standardScreen().twipsPerPixelX(),
+                                            runtime::standardScreen().twipsPerPixelY());
+      return recordCall(Path::Direct, row.call, surface);
+    }();
     EXPECT_EQ(describeError(record.error), row.error ? describe(*row.error) : "no error");
     EXPECT_EQ(summary(record.operations), row.operations);
+    // A call that ends before the surface is touched has not asked the screen either.
+    if (row.operations.empty()) {
+      EXPECT_EQ(summary(screen.operations), "");
+    }
     EXPECT_EQ(record.pictureSet, row.pictureSet);
     EXPECT_EQ(checkCall(row.call, surface, record), "");
     for (const Path path : {Path::LateBound, Path::FactoryLateBound, Path::CallTable}) {
@@ -244,8 +254,8 @@ TEST(BadInput, EveryMethodEndsAsItsDescriptionSays) {
   }
 }
 
-// Each method's complete course with its caption on (so that it uses every member it can) on
-// the stand-in, as its Part lists it.
+// Each method's complete course with its caption on (so that it uses every member it can) and,
+// for the bar codes, off, on the stand-in, as its description lists it.
 struct FullCourse {
   MethodCall call;
   std::string operations;
@@ -268,6 +278,7 @@ std::vector<FullCourse> fullCourses() {
   std::vector<FullCourse> out;
   out.push_back({captioned(code128(u"AB")), captionedHeight + lines(57) + caption + kFrozen});
   out.push_back({captioned(code39WithCheck), captionedHeight + lines(64) + caption + kFrozen});
+  out.push_back({captioned(code39(u"AB")), captionedHeight + lines(51) + caption + kFrozen});
   out.push_back(
       {captioned(ean13(u"400638133393")),
        eanCaptionedSize +
@@ -275,6 +286,11 @@ std::vector<FullCourse> fullCourses() {
            kEAN13Bars + groups + kFrozen});
   out.push_back({captioned(ean8(u"9638507")), eanCaptionedSize + kEAN8Bars + groups + kFrozen});
   out.push_back({pdf417(u"ABC"), kPrinted});
+  // Without their captions the bar codes use fewer members: the others are never needed.
+  out.push_back({code128(u"AB"), kSized + lines(57) + kFrozen});
+  out.push_back({code39(u"AB"), kSized + lines(51) + kFrozen});
+  out.push_back({ean13(u"400638133393"), kEANSized + kEAN13Bars + kFrozen});
+  out.push_back({ean8(u"9638507"), kEANSized + kEAN8Bars + kFrozen});
   return out;
 }
 

@@ -11,6 +11,7 @@
 #include "halvorin/image/picture.h"
 #include "halvorin/picturebox/picture_box.h"
 #include "halvorin/runtime/error.h"
+#include "support/error_number.h"
 #include "support/method_call.h"
 #include "support/stand_in_surface.h"
 #include "support/surface_without.h"
@@ -44,13 +45,10 @@ std::vector<std::uint32_t> pixelsOn(const MethodCall& call,
 
 // The error number the call raises on a surface that lacks `member`.
 std::int32_t errorWithout(const MethodCall& call, const std::u16string& member) {
-  try {
+  return errorNumberOf([&] {
     makeCall(Path::Direct, call,
              std::make_shared<SurfaceWithout>(std::make_shared<StandInSurface>(), member));
-  } catch (const runtime::Error& error) {
-    return error.number();
-  }
-  return 0;
+  });
 }
 
 // One call on each kind of surface in turn, on one thread.

@@ -150,6 +150,11 @@ std::vector<Job> jobs() {
     out.push_back({call(Method::EAN13, u"000000000000", caption, false, 1, 2), S});
     out.push_back({call(Method::EAN8, u"9638507", caption), S});
   }
+  // Texts of different lengths at the full bar height, each module's own state apart.
+  out.push_back({call(Method::Code128, u"ABCDEFGHIJ", true, false, 1), S});
+  out.push_back({call(Method::Code128, u"12", true, false, 1), S});
+  out.push_back({call(Method::Code39, u"*ABCDEFGHIJ*", true, true, 1), S});
+  out.push_back({call(Method::Code39, u"*1*", true, false, 1), S});
   out.push_back({call(Method::PDF417, u"ABC"), S});
   out.push_back({call(Method::PDF417, u"Seat 14C, gate 3, 12345678 \u00e9\u00e9"), S});
   out.push_back({call(Method::PDF417, u"Halvorin"), S});

@@ -19,6 +19,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using testing::errorNumberOf;
+using testing::errorRaisedBy;
 
 std::string contents(const fs::path& p) {
   std::ifstream in(p, std::ios::binary);
@@ -47,16 +48,6 @@ class RegistryTest : public ::testing::Test {
 
   fs::path dir_, path_;
 };
-
-// The error the code raises: its number and its description, or 0 and "" when none.
-std::pair<int, std::string> errorOf(const std::function<void()>& code) {
-  try {
-    code();
-  } catch (const Error& e) {
-    return {e.number(), e.what()};
-  }
-  return {0, ""};
-}
 
 // A user and group nobody on the machine is.
 constexpr uid_t kStranger = 54321;
@@ -157,10 +148,11 @@ TEST_F(RegistryTest, UpdatesALinkedRegistryWhereTheLinkLeads) {
   EXPECT_EQ(registry.value("A"), "1");
 
   fs::remove(target);  // a link that leads nowhere is refused, not made a file
-  const auto [number, message] =
-      errorOf([&] { registry.update([](RegistryEntries& e) { e["C"] = "3"; }); });
-  EXPECT_EQ(number, 76);
-  EXPECT_THAT(message, ::testing::HasSubstr("which does not exist"));
+  const auto error =
+      errorRaisedBy([&] { registry.update([](RegistryEntries& e) { e["C"] = "3"; }); });
+  ASSERT_TRUE(error);
+  EXPECT_EQ(error->number(), 76);
+  EXPECT_THAT(error->what(), ::testing::HasSubstr("which does not exist"));
   EXPECT_FALSE(fs::exists(target));
 }
 
@@ -203,16 +195,17 @@ TEST_F(RegistryTest, RefusesARegistryOthersMayWrite) {
     const std::string before = contents(path_);
     c.make(path_.parent_path(), path_);
     for (const bool writing : {false, true}) {
-      const auto [number, message] = errorOf([&] {
+      const auto error = errorRaisedBy([&] {
         if (writing) {
           registry.update([](RegistryEntries& e) { e["B"] = "2"; });
         } else {
           (void)registry.read();
         }
       });
-      EXPECT_EQ(number, 70) << c.what;
-      EXPECT_THAT(message, ::testing::HasSubstr("the component registry '" + path_.string() +
-                                                "' is refused: " + c.expected))
+      ASSERT_TRUE(error) << c.what;
+      EXPECT_EQ(error->number(), 70) << c.what;
+      EXPECT_THAT(error->what(), ::testing::HasSubstr("the component registry '" + path_.string() +
+                                                      "' is refused: " + c.expected))
           << c.what;
     }
     EXPECT_EQ(contents(path_), before) << c.what;
@@ -259,15 +252,16 @@ TEST_F(RegistryTest, RefusesWhatCannotBeARegistryBeforeReadingIt) {
     fs::create_directories(path_.parent_path());
     c.make(path_);
     for (const bool writing : {false, true}) {
-      const auto [number, message] = errorOf([&] {
+      const auto error = errorRaisedBy([&] {
         if (writing) {
           registry.update([](RegistryEntries& e) { e["B"] = "2"; });
         } else {
           (void)registry.read();
         }
       });
-      EXPECT_EQ(number, 75) << c.what;
-      EXPECT_THAT(message,
+      ASSERT_TRUE(error) << c.what;
+      EXPECT_EQ(error->number(), 75) << c.what;
+      EXPECT_THAT(error->what(),
                   ::testing::HasSubstr("the component registry '" + path_.string() + c.expected))
           << c.what;
     }

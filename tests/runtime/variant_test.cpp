@@ -17,6 +17,7 @@ namespace halvorin::runtime {
 namespace {
 
 using halvorin::testing::errorNumberOf;
+using halvorin::testing::errorRaisedBy;
 
 TEST(Variant, NamesItsTypes) {
   EXPECT_EQ(typeName(Variant().type()), "Empty");
@@ -87,16 +88,6 @@ TEST(Checked, RoundsHalvesToEven) {
   EXPECT_EQ(roundToInteger<std::int32_t>(23.5), 24);
   EXPECT_EQ(roundToInteger<std::int32_t>(-0.5), 0);
   EXPECT_EQ(errorNumberOf([] { (void)roundToInteger<std::int32_t>(2147483647.5); }), 6);
-}
-
-// The error the code raises, or nothing when it raises none.
-std::optional<Error> errorRaisedBy(const std::function<void()>& code) {
-  try {
-    code();
-  } catch (const Error& e) {
-    return e;
-  }
-  return std::nullopt;
 }
 
 TEST(Error, CarriesNumberSourceAndDescription) {

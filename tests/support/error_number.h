@@ -1,19 +1,27 @@
-// The number of the runtime::Error a piece of code raises, or 0 when it raises none.
+// The runtime::Error a piece of code raises: the whole error, or just its number.
 #pragma once
 
 #include <functional>
+#include <optional>
 
 #include "halvorin/runtime/error.h"
 
 namespace halvorin::testing {
 
-inline int errorNumberOf(const std::function<void()>& code) {
+// The error the code raises, or nothing when it raises none.
+inline std::optional<runtime::Error> errorRaisedBy(const std::function<void()>& code) {
   try {
     code();
   } catch (const runtime::Error& e) {
-    return e.number();
+    return e;
   }
-  return 0;
+  return std::nullopt;
+}
+
+// The number of the error the code raises, or 0 when it raises none.
+inline int errorNumberOf(const std::function<void()>& code) {
+  const std::optional<runtime::Error> error = errorRaisedBy(code);
+  return error ? error->number() : 0;
 }
 
 }  // namespace halvorin::testing

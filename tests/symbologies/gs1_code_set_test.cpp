@@ -5,11 +5,13 @@
 
 #include <random>
 
-#include "symbologies/gs1/code128_patterns.h"
+#include "symbologies/code128/code128_patterns.h"
 #include "symbologies/gs1/code_set_choice.h"
 
 namespace halvorin::symbologies::gs1 {
 namespace {
+
+using namespace code128::patterns;
 
 constexpr int F = kFnc1Character;
 

@@ -2,8 +2,9 @@
 // real decoders reading what was drawn.
 #include <gtest/gtest.h>
 
-#include "gs1_raster.h"
 #include "gs1_zint.h"
+#include "linear_raster.h"
+#include "readers.h"
 #include "symbologies/gs1/encode_gs1_128.h"
 
 namespace halvorin::symbologies::gs1 {
@@ -122,22 +123,24 @@ TEST_P(Gs1128ZintTest, DrawsTheModulesZintDraws) {
   // Both hold the same data: zint's modules, drawn alike, read back as ours do.
   LinearSymbol theirs = ours;
   theirs.modules = *zint;
-  const auto reading =
-      testing::readWithZxing(testing::rasteriseLinear(theirs), LinearFormat::Code128);
+  const auto reading = testing::readWithZXing(testing::rasterise(theirs, testing::kLogisticsRaster),
+                                              LinearFormat::Code128);
   ASSERT_TRUE(reading);
   EXPECT_EQ(reading->symbologyIdentifier + reading->data, GetParam().readBack);
 }
 
 TEST_P(Gs1128Test, ZxingReadsTheDataAsGs1) {
-  const auto reading = testing::readWithZxing(
-      testing::rasteriseLinear(encodeGs1128(GetParam().text)), LinearFormat::Code128);
+  const auto reading = testing::readWithZXing(
+      testing::rasterise(encodeGs1128(GetParam().text), testing::kLogisticsRaster),
+      LinearFormat::Code128);
   ASSERT_TRUE(reading);
   EXPECT_EQ(reading->symbologyIdentifier + reading->data, GetParam().readBack);
 }
 
 TEST_P(Gs1128Test, ZbarReadsTheDataAsGs1) {
-  const auto reading = testing::readWithZbar(
-      testing::rasteriseLinear(encodeGs1128(GetParam().text)), LinearFormat::Code128);
+  const auto reading = testing::readWithZBar(
+      testing::rasterise(encodeGs1128(GetParam().text), testing::kLogisticsRaster),
+      LinearFormat::Code128);
   ASSERT_TRUE(reading);
   EXPECT_EQ(reading->symbologyIdentifier + reading->data, GetParam().readBack);
 }
@@ -152,8 +155,8 @@ TEST(Sscc18, SeventeenDigitsGainTheirCheckDigitEighteenKeepIt) {
   EXPECT_EQ(computed, encodeGs1128("(00)095212345432100003"));
   EXPECT_EQ(computed.readBack, "]C100095212345432100003");
   EXPECT_EQ(computed.text[0].text, "(00)095212345432100003");
-  const auto reading =
-      testing::readWithZxing(testing::rasteriseLinear(computed), LinearFormat::Code128);
+  const auto reading = testing::readWithZXing(
+      testing::rasterise(computed, testing::kLogisticsRaster), LinearFormat::Code128);
   ASSERT_TRUE(reading);
   EXPECT_EQ(reading->symbologyIdentifier + reading->data, computed.readBack);
 }

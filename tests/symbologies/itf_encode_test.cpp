@@ -2,9 +2,10 @@
 // was drawn, and the refusals.
 #include <gtest/gtest.h>
 
-#include "gs1_raster.h"
 #include "gs1_zint.h"
 #include "halvorin/runtime/error.h"
+#include "linear_raster.h"
+#include "readers.h"
 #include "symbologies/encode_error.h"
 #include "symbologies/itf/encode_itf14.h"
 
@@ -53,12 +54,12 @@ TEST_P(Itf14Test, DrawsTheModulesZintDraws) {
 
 TEST_P(Itf14Test, ZxingAndZbarReadTheDigitsInsideAFrameAndBetweenBars) {
   for (const bool frame : {true, false}) {
-    const testing::GreyImage image =
-        testing::rasteriseLinear(encodeItf14(GetParam().digits, {.frame = frame}));
-    const auto zxing = testing::readWithZxing(image, LinearFormat::Itf);
+    const testing::GreyImage image = testing::rasterise(
+        encodeItf14(GetParam().digits, {.frame = frame}), testing::kLogisticsRaster);
+    const auto zxing = testing::readWithZXing(image, LinearFormat::Itf);
     ASSERT_TRUE(zxing) << "frame " << frame;
     EXPECT_EQ(zxing->data, GetParam().withCheckDigit);
-    const auto zbar = testing::readWithZbar(image, LinearFormat::Itf);
+    const auto zbar = testing::readWithZBar(image, LinearFormat::Itf);
     ASSERT_TRUE(zbar) << "frame " << frame;
     EXPECT_EQ(zbar->data, GetParam().withCheckDigit);
   }

@@ -1,7 +1,8 @@
 // Real decoders reading a grey image: zxing-cpp and zbar, each asked for the EAN/UPC family
-// with add-ons.
+// with add-ons, or for one of the logistics symbologies (GS1-128 as Code 128, ITF-14 as ITF).
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,5 +21,16 @@ std::vector<Reading> readWithZXing(const GreyImage& image);
 // What zbar reads, every symbology of the family enabled (UPC-A and UPC-E as themselves, the
 // add-ons), each symbol with its components.
 std::vector<Reading> readWithZBar(const GreyImage& image);
+
+enum class LinearFormat { Code128, Itf };
+
+struct LinearReading {
+  std::string data;                 // the bytes the reader reports
+  std::string symbologyIdentifier;  // "]C1" for GS1-128; zbar: "]C1" when it reports GS1
+};
+
+// The first symbol of that format each reads, or nothing.
+std::optional<LinearReading> readWithZXing(const GreyImage& image, LinearFormat format);
+std::optional<LinearReading> readWithZBar(const GreyImage& image, LinearFormat format);
 
 }  // namespace halvorin::testing

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "symbologies/gs1/check_digit.h"
 #include "symbologies/upc/add_on.h"
 #include "symbologies/upc/digit_text.h"
 #include "symbologies/upc/ean13.h"
@@ -61,7 +62,7 @@ TEST(CheckDigit, WeightsThreeAndOneFromTheRight) {
       {"1", '7'},
       {"", '0'},
   };
-  for (const Case& c : cases) EXPECT_EQ(checkDigit(c.digits), c.check) << c.digits;
+  for (const Case& c : cases) EXPECT_EQ(gs1::mod10CheckDigit(c.digits), c.check) << c.digits;
 }
 
 TEST(EAN13, SymbolLayout) {

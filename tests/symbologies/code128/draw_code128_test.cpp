@@ -1,56 +1,32 @@
+// The exact surface operations of a Code 128 drawing, on a recording stand-in surface. What every
+// method shares (an empty surface, a surface lacking a member, the surface kept, threads) the
+// reliability suite checks for all of them.
 #include "symbologies/code128/draw_code128.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <thread>
-
-#include "halvorin/runtime/error.h"
-#include "support/error_number.h"
+#include "support/recorded_drawing.h"
 #include "support/stand_in_surface.h"
 
 namespace halvorin::code128 {
 namespace {
 
 using ::testing::ElementsAreArray;
-using testing::errorNumberOf;
-using testing::Recording;
-using testing::RecordingScreen;
-using testing::StandInSurface;
-
-struct Drawn {
-  std::shared_ptr<StandInSurface> surface;
-  Recording recording;
-};
+using testing::lineCalls;
+using testing::RecordedDrawing;
+using testing::withoutLines;
 
 // Draws on a recording stand-in; returns the error number, or 0.
-int draw(Drawn& d, std::u16string text, bool caption, double barHeight = 1.0) {
-  d.surface = std::make_shared<StandInSurface>();
-  RecordingScreen screen(d.recording);
-  runtime::ObjectRef zObj =
-      std::make_shared<runtime::RecordingObject>(d.surface, "surface", d.recording.listener());
-  runtime::ObjectRef noFont;
-  return errorNumberOf([&] { DrawCode128(zObj, barHeight, text, caption, noFont); });
-}
-
-std::vector<std::string> lineCalls(const std::vector<std::string>& ops) {
-  std::vector<std::string> out;
-  for (const auto& op : ops) {
-    if (op.rfind("call Line", 0) == 0) out.push_back(op);
-  }
-  return out;
-}
-
-std::vector<std::string> withoutLines(const std::vector<std::string>& ops) {
-  std::vector<std::string> out;
-  for (const auto& op : ops) {
-    if (op.rfind("call Line", 0) != 0) out.push_back(op);
-  }
-  return out;
+int draw(RecordedDrawing& d, std::u16string text, bool caption, double barHeight = 1.0) {
+  return d.make([&](runtime::ObjectRef& zObj) {
+    runtime::ObjectRef noFont;
+    DrawCode128(zObj, barHeight, text, caption, noFont);
+  });
 }
 
 TEST(DrawCode128, PreparesSizesDrawsAndFreezesWithoutCaption) {
-  Drawn d;
+  RecordedDrawing d;
   ASSERT_EQ(draw(d, u"1234", false), 0);
   const auto ops = d.recording.describe();
   EXPECT_THAT(withoutLines(ops), ElementsAreArray({
@@ -79,7 +55,7 @@ TEST(DrawCode128, PreparesSizesDrawsAndFreezesWithoutCaption) {
 }
 
 TEST(DrawCode128, DrawsEveryModuleOfItsPatterns) {
-  Drawn d;
+  RecordedDrawing d;
   ASSERT_EQ(draw(d, u"AB", false), 0);
   std::string modules;
   for (const auto& line : lineCalls(d.recording.describe())) {
@@ -90,7 +66,7 @@ TEST(DrawCode128, DrawsEveryModuleOfItsPatterns) {
 }
 
 TEST(DrawCode128, CentresTheCaptionFiveBelowTheBars) {
-  Drawn d;
+  RecordedDrawing d;
   ASSERT_EQ(draw(d, u"1234", true), 0);
   EXPECT_THAT(withoutLines(d.recording.describe()),
               ElementsAreArray({
@@ -116,7 +92,7 @@ TEST(DrawCode128, CentresTheCaptionFiveBelowTheBars) {
 }
 
 TEST(DrawCode128, PassesAFractionalBarHeightUnrounded) {
-  Drawn d;
+  RecordedDrawing d;
   ASSERT_EQ(draw(d, u"1", false, 0.3125), 0);
   const auto ops = d.recording.describe();
   EXPECT_EQ(ops[5], "put Height Double:337.5");
@@ -124,7 +100,7 @@ TEST(DrawCode128, PassesAFractionalBarHeightUnrounded) {
 }
 
 TEST(DrawCode128, ACharacterOutsideSetBFailsAtItsPatternWithTheEarlierModulesDrawn) {
-  Drawn d;
+  RecordedDrawing d;
   EXPECT_EQ(draw(d, u"A\tB", true), 9);
   const auto ops = d.recording.describe();
   EXPECT_EQ(lineCalls(ops).size(), 22u);            // Start B and "A"
@@ -133,99 +109,34 @@ TEST(DrawCode128, ACharacterOutsideSetBFailsAtItsPatternWithTheEarlierModulesDra
 }
 
 TEST(DrawCode128, AnOverlongTextFailsBeforeTheSurfaceIsTouched) {
-  Drawn d;
+  RecordedDrawing d;
   EXPECT_EQ(draw(d, std::u16string(32768, u'A'), false), 6);
   EXPECT_TRUE(d.recording.operations.empty());
 }
 
 TEST(DrawCode128, ASymbolPastColumn32767Overflows) {
   // 2977 letters make 2981 values: 32,780 modules, more than the 16-bit columns hold.
-  Drawn d;
+  RecordedDrawing d;
   EXPECT_EQ(draw(d, std::u16string(2977, u'A'), false), 6);
   EXPECT_EQ(d.surface->lines, 32762);
 }
 
 TEST(DrawCode128, ANonFiniteBarHeightFailsBeforeTheSurfaceIsTouched) {
-  Drawn d;
+  RecordedDrawing d;
   EXPECT_EQ(draw(d, u"A", false, 1e308), 6);
   EXPECT_TRUE(d.recording.operations.empty());
 }
 
-TEST(DrawCode128, AMissingSurfaceMemberFailsAtThatOperation) {
-  class NoAutoRedraw : public StandInSurface {
-   public:
-    runtime::DispId memberId(std::u16string_view name) override {
-      if (runtime::sameMemberName(name, u"AutoRedraw"))
-        runtime::raise(runtime::RuntimeError::NoSuchMember);
-      return StandInSurface::memberId(name);
-    }
-  };
-  Recording recording;
-  RecordingScreen screen(recording);
-  runtime::ObjectRef zObj = std::make_shared<runtime::RecordingObject>(
-      std::make_shared<NoAutoRedraw>(), "surface", recording.listener());
-  double barHeight = 1;
-  std::u16string text = u"AB";
-  runtime::ObjectRef noFont;
-  EXPECT_EQ(errorNumberOf([&] { DrawCode128(zObj, barHeight, text, false, noFont); }), 438);
-  EXPECT_THAT(recording.describe(),
-              ElementsAreArray({"putref Picture Object:Nothing", "put BackColor Long:16777215"}));
-}
-
-TEST(DrawCode128, ANullSurfaceRaisesObjectNotSet) {
-  runtime::ObjectRef zObj;
-  double barHeight = 1;
-  std::u16string text = u"AB";
-  runtime::ObjectRef noFont;
-  EXPECT_EQ(errorNumberOf([&] { DrawCode128(zObj, barHeight, text, false, noFont); }), 91);
-}
-
 TEST(DrawCode128, AGivenFontIsSetAfterTheScale) {
-  Drawn d;
-  d.surface = std::make_shared<StandInSurface>();
-  RecordingScreen screen(d.recording);
-  runtime::ObjectRef zObj =
-      std::make_shared<runtime::RecordingObject>(d.surface, "surface", d.recording.listener());
-  runtime::ObjectRef font = std::make_shared<testing::StandInImage>();
-  double barHeight = 1;
-  std::u16string text = u"A";
-  DrawCode128(zObj, barHeight, text, false, font);
-  EXPECT_EQ(d.recording.describe()[4], "putref Font Object:object");
-}
-
-TEST(DrawCode128, KeepsTheSurfaceUntilTheNextCallOnItsThreadReplacesIt) {
-  std::weak_ptr<StandInSurface> first;
-  {
-    Drawn d;
-    ASSERT_EQ(draw(d, u"A", false), 0);
-    first = d.surface;
-  }
-  EXPECT_FALSE(first.expired());  // the module still holds it
-  Drawn d2;
-  ASSERT_EQ(draw(d2, u"B", false), 0);
-  EXPECT_TRUE(first.expired());
-}
-
-TEST(DrawCode128, ThreadsKeepTheirOwnSymbols) {
-  // Each thread draws its own text many times; a shared module state would mix the symbols.
-  const auto worker = [](std::u16string text, int expectedLines, bool& ok) {
-    ok = true;
-    for (int i = 0; i < 200 && ok; ++i) {
-      auto surface = std::make_shared<StandInSurface>();
-      runtime::ObjectRef zObj = surface;
-      runtime::ObjectRef noFont;
-      double barHeight = 1;
-      DrawCode128(zObj, barHeight, text, true, noFont);
-      ok = surface->lines == expectedLines && surface->printed == std::vector{text};
-    }
-  };
-  bool okA = false, okB = false;
-  std::thread a(worker, u"ABCDEFGHIJ", 13 * 11 + 2, std::ref(okA));  // 10 letters
-  std::thread b(worker, u"12", 4 * 11 + 2, std::ref(okB));           // one pair
-  a.join();
-  b.join();
-  EXPECT_TRUE(okA);
-  EXPECT_TRUE(okB);
+  RecordedDrawing d;
+  ASSERT_EQ(d.make([](runtime::ObjectRef& zObj) {
+    runtime::ObjectRef font = std::make_shared<testing::StandInImage>();
+    double barHeight = 1;
+    std::u16string text = u"A";
+    DrawCode128(zObj, barHeight, text, false, font);
+  }),
+            0);
+  EXPECT_EQ(d.ops()[4], "putref Font Object:object");
 }
 
 }  // namespace

@@ -1,4 +1,6 @@
 // The exact surface operations of a Code 39 drawing, on a recording stand-in surface.
+// What every method shares (an empty surface, a surface lacking a member, the surface kept,
+// threads) the reliability suite checks for all of them.
 #include "symbologies/code39/draw_code39.h"
 
 #include <gmock/gmock.h>
@@ -6,10 +8,9 @@
 
 #include <cmath>
 #include <limits>
-#include <thread>
 
 #include "halvorin/runtime/error.h"
-#include "support/error_number.h"
+#include "support/recorded_drawing.h"
 #include "support/stand_in_surface.h"
 #include "symbologies/code39/code39_state.h"
 
@@ -17,40 +18,19 @@ namespace halvorin::code39 {
 namespace {
 
 using ::testing::ElementsAreArray;
-using testing::errorNumberOf;
+using testing::isLine;
+using testing::lineCalls;
+using testing::RecordedDrawing;
 using testing::Recording;
 using testing::RecordingScreen;
 using testing::StandInSurface;
-
-struct Drawn {
-  std::shared_ptr<StandInSurface> surface = std::make_shared<StandInSurface>();
-  Recording recording;
-};
+using testing::withoutLines;
 
 // Draws on a recording stand-in; returns the error number, or 0.
-int draw(Drawn& d, std::u16string text, bool check, bool caption, double barHeight = 1.0) {
-  RecordingScreen screen(d.recording);
-  runtime::ObjectRef zObj =
-      std::make_shared<runtime::RecordingObject>(d.surface, "surface", d.recording.listener());
-  return errorNumberOf([&] { DrawCode39(zObj, barHeight, text, check, caption); });
-}
-
-bool isLine(const std::string& op) { return op.rfind("call Line", 0) == 0; }
-
-std::vector<std::string> lineCalls(const std::vector<std::string>& ops) {
-  std::vector<std::string> out;
-  for (const auto& op : ops) {
-    if (isLine(op)) out.push_back(op);
-  }
-  return out;
-}
-
-std::vector<std::string> withoutLines(const std::vector<std::string>& ops) {
-  std::vector<std::string> out;
-  for (const auto& op : ops) {
-    if (!isLine(op)) out.push_back(op);
-  }
-  return out;
+int draw(RecordedDrawing& d, std::u16string text, bool check, bool caption,
+         double barHeight = 1.0) {
+  return d.make(
+      [&](runtime::ObjectRef& zObj) { DrawCode39(zObj, barHeight, text, check, caption); });
 }
 
 std::string lineAt(int column, int barHeight, bool black) {
@@ -66,7 +46,7 @@ constexpr std::string_view kB = "101101001011";
 constexpr std::string_view kC = "110110100101";
 
 TEST(DrawCode39, DrawsABCColumnByColumnWithAGapAfterEachCharacter) {
-  Drawn d;
+  RecordedDrawing d;
   ASSERT_EQ(draw(d, u"ABC", false, false), 0);
   const auto ops = d.recording.describe();
   EXPECT_THAT(withoutLines(ops), ElementsAreArray({
@@ -99,7 +79,7 @@ TEST(DrawCode39, DrawsABCColumnByColumnWithAGapAfterEachCharacter) {
 }
 
 TEST(DrawCode39, TheCheckCharacterAddsOneCharacterAndItsGap) {
-  Drawn d;
+  RecordedDrawing d;
   ASSERT_EQ(draw(d, u"ABC", true, false), 0);
   const auto ops = d.recording.describe();
   EXPECT_EQ(withoutLines(ops)[9], "put Width Double:1335");  // S = 77: 89 pixels
@@ -113,7 +93,7 @@ TEST(DrawCode39, TheCheckCharacterAddsOneCharacterAndItsGap) {
 }
 
 TEST(DrawCode39, PrintsTheCaptionFiveBelowTheBarsAtHalfTheSymbolLessTheText) {
-  Drawn d;
+  RecordedDrawing d;
   ASSERT_EQ(draw(d, u"*ABC*", false, true), 0);
   EXPECT_THAT(withoutLines(d.recording.describe()),
               ElementsAreArray({
@@ -139,7 +119,7 @@ TEST(DrawCode39, PrintsTheCaptionFiveBelowTheBarsAtHalfTheSymbolLessTheText) {
 }
 
 TEST(DrawCode39, TheCheckCharacterIsDrawnButNotPrinted) {
-  Drawn d;
+  RecordedDrawing d;
   ASSERT_EQ(draw(d, u"ABC", true, true), 0);
   const auto ops = withoutLines(d.recording.describe());
   EXPECT_EQ(ops[5], "call TextHeight String:ABC -> Double:12");
@@ -156,7 +136,7 @@ struct BarHeightCase {
 class BarHeight : public ::testing::TestWithParam<BarHeightCase> {};
 
 TEST_P(BarHeight, IsRoundedToAWholePixelBeforeItIsUsed) {
-  Drawn d;
+  RecordedDrawing d;
   ASSERT_EQ(draw(d, u"A", false, false, GetParam().zBarH), 0);
   const auto ops = d.recording.describe();
   EXPECT_EQ(ops[5], "put Height Double:" + std::to_string(GetParam().barHeight * 15));
@@ -174,12 +154,12 @@ INSTANTIATE_TEST_SUITE_P(Heights, BarHeight,
 TEST(DrawCode39, ABarHeightBeyondThirtyTwoBitsFailsBeforeTheSurfaceIsTouched) {
   for (const double zBarH : {3e7, -3e7, std::numeric_limits<double>::quiet_NaN(),
                              std::numeric_limits<double>::infinity(), 1e308}) {
-    Drawn d;
+    RecordedDrawing d;
     EXPECT_EQ(draw(d, u"A", false, false, zBarH), 6) << zBarH;
     EXPECT_TRUE(d.recording.operations.empty()) << zBarH;
   }
   // The largest bar height in 32 bits still draws.
-  Drawn d;
+  RecordedDrawing d;
   EXPECT_EQ(draw(d, u"A", false, false, 2147483647.0 / 72), 0);
   EXPECT_EQ(lineCalls(d.recording.describe()).front(), lineAt(6, 2147483647, true));
 }
@@ -200,7 +180,7 @@ TEST(DrawCode39, ReadsTheCheckFlagWithoutWritingIt) {
 }
 
 TEST(DrawCode39, WithoutACaptionMeasuresAndPrintsNothing) {
-  Drawn d;
+  RecordedDrawing d;
   ASSERT_EQ(draw(d, u"CODE39", true, false), 0);
   for (const auto& op : d.recording.describe()) {
     EXPECT_EQ(op.find("Text"), std::string::npos) << op;
@@ -218,22 +198,12 @@ class RefusedText : public ::testing::TestWithParam<RefusedCase> {};
 
 TEST_P(RefusedText, RaisesTheCode39ErrorWithNoSurfaceOperation) {
   for (const bool caption : {false, true}) {
-    Recording recording;
-    RecordingScreen screen(recording);
-    runtime::ObjectRef zObj = std::make_shared<runtime::RecordingObject>(
-        std::make_shared<StandInSurface>(), "surface", recording.listener());
-    double zBarH = 1;
-    std::u16string text = GetParam().text;
-    bool zWithCheckSum = true;
-    try {
-      DrawCode39(zObj, zBarH, text, zWithCheckSum, caption);
-      ADD_FAILURE() << "no error";
-    } catch (const runtime::Error& e) {
-      EXPECT_EQ(e.number(), static_cast<std::int32_t>(0x80040201u));
-      EXPECT_EQ(e.source(), u"Bar 39");
-      EXPECT_EQ(e.description(), u"An Invalid Character Found in Bar Text");
-    }
-    EXPECT_TRUE(recording.operations.empty());
+    RecordedDrawing d;
+    EXPECT_EQ(draw(d, GetParam().text, true, caption), static_cast<std::int32_t>(0x80040201u));
+    ASSERT_TRUE(d.error);
+    EXPECT_EQ(d.error->source(), u"Bar 39");
+    EXPECT_EQ(d.error->description(), u"An Invalid Character Found in Bar Text");
+    EXPECT_TRUE(d.recording.operations.empty());
   }
 }
 
@@ -245,10 +215,10 @@ INSTANTIATE_TEST_SUITE_P(Texts, RefusedText,
                          [](const auto& p) { return p.param.name; });
 
 TEST(DrawCode39, ARefusedTextLeavesTheNewSurfaceAndTheLastSymbolInTheModule) {
-  Drawn first;
+  RecordedDrawing first;
   ASSERT_EQ(draw(first, u"AB", false, false), 0);
   const std::vector<std::int16_t> lastSymbol = moduleState().SymbolValues;
-  Drawn second;
+  RecordedDrawing second;
   EXPECT_EQ(draw(second, u"*x*", false, false), runtime::kObjectError);
   EXPECT_EQ(moduleState().DataText, u"x");
   EXPECT_EQ(moduleState().SymbolValues, lastSymbol);
@@ -258,7 +228,7 @@ TEST(DrawCode39, ARefusedTextLeavesTheNewSurfaceAndTheLastSymbolInTheModule) {
 
 TEST(DrawCode39, OverflowsInTheTextFailBeforeTheSurfaceIsTouched) {
   for (const std::u16string& text : {std::u16string(32768, u'A'), std::u16string(781, u'%')}) {
-    Drawn d;
+    RecordedDrawing d;
     EXPECT_EQ(draw(d, text, false, true), 6);
     EXPECT_TRUE(d.recording.operations.empty());
   }
@@ -266,11 +236,11 @@ TEST(DrawCode39, OverflowsInTheTextFailBeforeTheSurfaceIsTouched) {
 
 TEST(DrawCode39, ASymbolPastColumn32767OverflowsWithTheEarlierColumnsDrawn) {
   // 2,518 characters make 2,520 values: S = 32,759, the last column 32,764.
-  Drawn fits;
+  RecordedDrawing fits;
   ASSERT_EQ(draw(fits, std::u16string(2518, u'0'), false, false), 0);
   EXPECT_EQ(fits.surface->lines, 32759);
   // One more: S = 32,772, and the column after 32,767 overflows.
-  Drawn over;
+  RecordedDrawing over;
   EXPECT_EQ(draw(over, std::u16string(2519, u'0'), false, true), 6);
   EXPECT_EQ(over.surface->lines, 32762);
   EXPECT_EQ(over.surface->picture, nullptr);
@@ -279,84 +249,10 @@ TEST(DrawCode39, ASymbolPastColumn32767OverflowsWithTheEarlierColumnsDrawn) {
 
 TEST(DrawCode39, MoreThan32767ValuesOverflowBeforeTheFirstColumn) {
   // 32,766 characters make 32,768 values; the surface is prepared and sized first.
-  Drawn d;
+  RecordedDrawing d;
   EXPECT_EQ(draw(d, std::u16string(32766, u'0'), false, false), 6);
   EXPECT_EQ(d.surface->lines, 0);
   EXPECT_EQ(d.surface->widthValue, (13.0 * 32768 - 1 + 12) * 15);
-}
-
-TEST(DrawCode39, ANullSurfaceRaisesObjectNotSet) {
-  runtime::ObjectRef zObj;
-  double zBarH = 1;
-  std::u16string text = u"AB";
-  bool zWithCheckSum = false;
-  EXPECT_EQ(errorNumberOf([&] { DrawCode39(zObj, zBarH, text, zWithCheckSum, false); }), 91);
-  // The text is validated first.
-  text = u"ab";
-  EXPECT_EQ(errorNumberOf([&] { DrawCode39(zObj, zBarH, text, zWithCheckSum, false); }),
-            runtime::kObjectError);
-}
-
-TEST(DrawCode39, AMissingSurfaceMemberFailsAtThatOperation) {
-  class NoTextWidth : public StandInSurface {
-   public:
-    runtime::DispId memberId(std::u16string_view name) override {
-      if (runtime::sameMemberName(name, u"TextWidth"))
-        runtime::raise(runtime::RuntimeError::NoSuchMember);
-      return StandInSurface::memberId(name);
-    }
-  };
-  Recording recording;
-  RecordingScreen screen(recording);
-  const auto surface = std::make_shared<NoTextWidth>();
-  runtime::ObjectRef zObj =
-      std::make_shared<runtime::RecordingObject>(surface, "surface", recording.listener());
-  double zBarH = 1;
-  std::u16string text = u"AB";
-  bool zWithCheckSum = false;
-  // Without a caption the member is never needed.
-  EXPECT_EQ(errorNumberOf([&] { DrawCode39(zObj, zBarH, text, zWithCheckSum, false); }), 0);
-  recording.operations.clear();
-  EXPECT_EQ(errorNumberOf([&] { DrawCode39(zObj, zBarH, text, zWithCheckSum, true); }), 438);
-  const auto ops = recording.describe();
-  EXPECT_EQ(lineCalls(ops).size(), 4u * 13 - 1);  // every column drawn
-  EXPECT_TRUE(isLine(ops.back()));                // then nothing more: no caption, no picture
-  EXPECT_EQ(surface->picture, nullptr);
-}
-
-TEST(DrawCode39, KeepsTheSurfaceUntilTheNextCallOnItsThreadReplacesIt) {
-  std::weak_ptr<StandInSurface> first;
-  {
-    Drawn d;
-    ASSERT_EQ(draw(d, u"A", false, false), 0);
-    first = d.surface;
-  }
-  EXPECT_FALSE(first.expired());  // the module still holds it
-  Drawn d2;
-  ASSERT_EQ(draw(d2, u"B", false, false), 0);
-  EXPECT_TRUE(first.expired());
-}
-
-TEST(DrawCode39, ThreadsKeepTheirOwnSymbols) {
-  // Each thread draws its own text many times; a shared module state would mix the symbols.
-  const auto worker = [](std::u16string text, bool check, int expectedLines, bool& ok) {
-    ok = true;
-    for (int i = 0; i < 200 && ok; ++i) {
-      auto surface = std::make_shared<StandInSurface>();
-      runtime::ObjectRef zObj = surface;
-      double zBarH = 1;
-      std::u16string given = u"*" + text + u"*";
-      DrawCode39(zObj, zBarH, given, check, true);
-      ok = surface->lines == expectedLines && surface->printed == std::vector{text};
-    }
-  };
-  bool okA = false, okB = false;
-  std::thread a(worker, u"ABCDEFGHIJ", true, 13 * 13 - 1, std::ref(okA));  // 10 letters, check
-  std::thread b(worker, u"1", false, 3 * 13 - 1, std::ref(okB));
-  a.join();
-  b.join();
-  EXPECT_TRUE(okA);
-  EXPECT_TRUE(okB);
 }
 
 }  // namespace

@@ -1,62 +1,39 @@
 // What DrawEAN asks of a surface: the exact operations, the errors and when they come.
+// What every method shares (an empty surface, a surface lacking a member, the surface kept,
+// threads) the reliability suite checks for all of them.
 #include "symbologies/ean/draw_ean.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <thread>
-
 #include "halvorin/runtime/error.h"
 #include "halvorin/runtime/text.h"
-#include "support/error_number.h"
+#include "support/recorded_drawing.h"
 #include "support/stand_in_surface.h"
 
 namespace halvorin::ean {
 namespace {
 
 using ::testing::ElementsAreArray;
-using testing::errorNumberOf;
-using testing::Recording;
-using testing::RecordingScreen;
+using testing::lineCalls;
+using testing::RecordedDrawing;
 using testing::StandInSurface;
+using testing::withoutLines;
 
 // Every text on the stand-in measures 6 by 12 pixels: w = 6.
 constexpr double kTextWidth = 6;
 constexpr double kTextHeight = 12;
 
-struct Drawn {
-  std::shared_ptr<StandInSurface> surface =
-      std::make_shared<StandInSurface>(kTextWidth, kTextHeight);
-  Recording recording;
-  std::vector<std::string> ops() const { return recording.describe(); }
+// A drawing on a stand-in whose texts all measure 6 by 12.
+struct Drawn : RecordedDrawing {
+  Drawn() : RecordedDrawing(std::make_shared<StandInSurface>(kTextWidth, kTextHeight)) {}
 };
 
 // Draws on a recording stand-in (a given one, or a fresh StandInSurface); returns the error
 // number, or 0.
-int draw(Drawn& d, std::u16string kind, std::u16string text, bool caption,
+int draw(RecordedDrawing& d, std::u16string kind, std::u16string text, bool caption,
          std::int16_t barHeight = 1) {
-  RecordingScreen screen(d.recording);
-  runtime::ObjectRef zObj =
-      std::make_shared<runtime::RecordingObject>(d.surface, "surface", d.recording.listener());
-  return errorNumberOf([&] { DrawEAN(kind, zObj, barHeight, text, caption); });
-}
-
-bool isLine(const std::string& op) { return op.rfind("call Line", 0) == 0; }
-
-std::vector<std::string> withoutLines(const std::vector<std::string>& ops) {
-  std::vector<std::string> out;
-  for (const auto& op : ops) {
-    if (!isLine(op)) out.push_back(op);
-  }
-  return out;
-}
-
-std::vector<std::string> lineCalls(const std::vector<std::string>& ops) {
-  std::vector<std::string> out;
-  for (const auto& op : ops) {
-    if (isLine(op)) out.push_back(op);
-  }
-  return out;
+  return d.make([&](runtime::ObjectRef& zObj) { DrawEAN(kind, zObj, barHeight, text, caption); });
 }
 
 std::string lineAt(int x, int bottom, char module) {
@@ -245,20 +222,11 @@ TEST(DrawEAN, RefusesABadTextBeforeTouchingTheSurface) {
   for (const auto& c : cases) {
     SCOPED_TRACE(runtime::toUtf8(c.kind) + " '" + runtime::toUtf8(c.text) + "'");
     Drawn d;
-    std::u16string kind(c.kind), text(c.text);
-    std::int16_t barHeight = 1;
-    RecordingScreen screen(d.recording);
-    runtime::ObjectRef zObj =
-        std::make_shared<runtime::RecordingObject>(d.surface, "surface", d.recording.listener());
-    try {
-      DrawEAN(kind, zObj, barHeight, text, true);
-      ADD_FAILURE() << "no error";
-    } catch (const runtime::Error& e) {
-      EXPECT_EQ(e.number(), runtime::kObjectError);
-      EXPECT_EQ(e.number(), -2147220991);
-      EXPECT_EQ(e.source(), c.kind);
-      EXPECT_EQ(e.description(), c.description);
-    }
+    EXPECT_EQ(draw(d, std::u16string(c.kind), std::u16string(c.text), true), runtime::kObjectError);
+    EXPECT_EQ(runtime::kObjectError, -2147220991);
+    ASSERT_TRUE(d.error);
+    EXPECT_EQ(d.error->source(), c.kind);
+    EXPECT_EQ(d.error->description(), c.description);
     EXPECT_TRUE(d.recording.operations.empty());  // neither the surface nor the screen
   }
 }
@@ -290,72 +258,6 @@ TEST(DrawEAN, MultipliesTheBarHeightBy72In16Bits) {
 TEST(DrawEAN, TheBarHeightOverflowsBeforeTheTextIsChecked) {
   Drawn d;
   EXPECT_EQ(draw(d, u"EAN13", u"x", false, 456), 6);
-}
-
-TEST(DrawEAN, ANullSurfaceFailsAtTheFirstOperationAfterValidation) {
-  Recording recording;
-  RecordingScreen screen(recording);
-  runtime::ObjectRef zObj;
-  std::u16string kind = u"EAN13", text = u"400638133393";
-  std::int16_t barHeight = 1;
-  EXPECT_EQ(errorNumberOf([&] { DrawEAN(kind, zObj, barHeight, text, true); }), 91);
-  std::u16string shortText(u"4");  // the text is checked first
-  EXPECT_EQ(errorNumberOf([&] { DrawEAN(kind, zObj, barHeight, shortText, true); }),
-            runtime::kObjectError);
-  EXPECT_TRUE(recording.operations.empty());
-}
-
-TEST(DrawEAN, ASurfaceErrorEndsTheCallWhereItHappens) {
-  class NoCurrentX : public StandInSurface {
-   public:
-    runtime::DispId memberId(std::u16string_view name) override {
-      if (runtime::sameMemberName(name, u"CurrentX"))
-        runtime::raise(runtime::RuntimeError::NoSuchMember);
-      return StandInSurface::memberId(name);
-    }
-  };
-  Drawn d;
-  d.surface = std::make_shared<NoCurrentX>();
-  EXPECT_EQ(draw(d, u"EAN13", u"400638133393", false), 438);
-  EXPECT_EQ(d.surface->lines, 3);  // the start guard stays drawn
-  EXPECT_EQ(d.surface->picture, nullptr);
-}
-
-TEST(DrawEAN, KeepsTheSurfaceUntilTheNextCallOnItsThreadReplacesIt) {
-  std::weak_ptr<StandInSurface> first;
-  {
-    Drawn d;
-    ASSERT_EQ(draw(d, u"EAN8", u"9638507", false), 0);
-    first = d.surface;
-  }
-  EXPECT_FALSE(first.expired());  // the module still holds it
-  Drawn d2;
-  ASSERT_EQ(draw(d2, u"EAN8", u"bad", false), runtime::kObjectError);  // replaced even so
-  EXPECT_TRUE(first.expired());
-}
-
-TEST(DrawEAN, ThreadsKeepTheirOwnState) {
-  // Each thread draws its own kind many times; a shared module state would mix the symbols.
-  const auto worker = [](std::u16string kind, std::u16string text,
-                         std::vector<std::u16string> caption, int lines, bool& ok) {
-    ok = true;
-    for (int i = 0; i < 200 && ok; ++i) {
-      auto surface = std::make_shared<StandInSurface>();
-      runtime::ObjectRef zObj = surface;
-      std::int16_t barHeight = 1;
-      DrawEAN(kind, zObj, barHeight, text, true);
-      ok = surface->lines == lines && surface->printed == caption;
-    }
-  };
-  bool ok13 = false, ok8 = false;
-  std::thread a(worker, u"EAN13", u"400638133393",
-                std::vector<std::u16string>{u"4", u"006381", u"333931"}, 95, std::ref(ok13));
-  std::thread b(worker, u"EAN8", u"9638507", std::vector<std::u16string>{u"9638", u"5074"}, 67,
-                std::ref(ok8));
-  a.join();
-  b.join();
-  EXPECT_TRUE(ok13);
-  EXPECT_TRUE(ok8);
 }
 
 }  // namespace

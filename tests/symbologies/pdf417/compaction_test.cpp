@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "halvorin/runtime/error.h"
+#include "support/error_number.h"
 #include "symbologies/pdf417/text_compaction_table.h"
 #include "test_text.h"
 
@@ -122,16 +123,10 @@ TEST(TextCompactionTable, SetsAndValues) {
   EXPECT_THROW((void)LookupTextChar(127), runtime::Error);
 }
 
-int overflowNumberOf(const std::u16string& text) {
-  try {
-    (void)compactText(text);
-  } catch (const runtime::Error& e) {
-    return e.number();
-  }
-  return 0;
-}
-
 TEST(Compaction, SixteenBitCountersRaiseOverflow) {
+  const auto overflowNumberOf = [](const std::u16string& text) {
+    return testing::errorNumberOf([&] { (void)compactText(text); });
+  };
   EXPECT_EQ(overflowNumberOf(std::u16string(32766, u'\u00E9')), 0);
   EXPECT_EQ(overflowNumberOf(std::u16string(32767, u'\u00E9')), 6);
   // Two digits per text value: 16382 values fit 32767 digits, 16383 and a pad do not.

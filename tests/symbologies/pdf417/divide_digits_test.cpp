@@ -5,6 +5,7 @@
 #include <random>
 
 #include "halvorin/runtime/error.h"
+#include "support/error_number.h"
 
 namespace halvorin::pdf417 {
 namespace {
@@ -73,12 +74,7 @@ TEST(DivideDigits, AgreesWithSchoolbookDivisionOnRandomNumbers) {
 
 TEST(DivideDigits, RefusesDivisorsItCannotStepThrough) {
   const auto numberOf = [](std::int32_t divisor) {
-    try {
-      (void)DivideDigits("12345", divisor);
-    } catch (const runtime::Error& e) {
-      return e.number();
-    }
-    return 0;
+    return testing::errorNumberOf([&] { (void)DivideDigits("12345", divisor); });
   };
   EXPECT_EQ(numberOf(0), 11);
   EXPECT_EQ(numberOf(-900), 5);

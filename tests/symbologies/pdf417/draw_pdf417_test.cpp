@@ -1,5 +1,7 @@
 // What DrawPDF417 does to a surface: the exact operations in their order, the errors that stop it
 // before the surface is touched, and the late-bound method that reaches it.
+// What every method shares (an empty surface, a surface lacking a member, the surface kept,
+// threads) the reliability suite checks for all of them.
 #include "symbologies/pdf417/draw_pdf417.h"
 
 #include <gmock/gmock.h>
@@ -9,6 +11,7 @@
 #include "halvorin/runtime/error.h"
 #include "halvorin/runtime/text.h"
 #include "support/error_number.h"
+#include "support/recorded_drawing.h"
 #include "support/stand_in_surface.h"
 #include "symbologies/pdf417/encode_pdf417.h"
 
@@ -17,19 +20,17 @@ namespace {
 
 using runtime::Variant;
 using ::testing::ElementsAreArray;
-using testing::Recording;
-using testing::RecordingScreen;
 using testing::StandInSurface;
 
-// A stand-in whose every text measures 100 by 200 pixels, recorded with the screen.
-struct RecordedDraw {
-  std::shared_ptr<StandInSurface> surface = std::make_shared<StandInSurface>(100, 200);
-  Recording recording;
-
-  runtime::ObjectRef recordingSurface() {
-    return std::make_shared<runtime::RecordingObject>(surface, "surface", recording.listener());
-  }
+// A drawing on a stand-in whose every text measures 100 by 200 pixels, recorded with the screen.
+struct RecordedDraw : testing::RecordedDrawing {
+  RecordedDraw() : RecordedDrawing(std::make_shared<StandInSurface>(100, 200)) {}
 };
+
+// Draws the text; the error number, or 0.
+int draw(RecordedDraw& d, std::u16string& text) {
+  return d.make([&](runtime::ObjectRef& zObj) { DrawPDF417(zObj, text); });
+}
 
 std::u16string glyphsOf(const std::u16string& text) {
   std::int16_t level = -1, columns = 0, code = 0;
@@ -52,10 +53,8 @@ std::vector<std::u16string> linesOf(const std::u16string& glyphs) {
 
 TEST(DrawPDF417, SetsTheFontSizesClearsAndPrintsInThatOrder) {
   RecordedDraw d;
-  RecordingScreen screen(d.recording);
-  runtime::ObjectRef zObj = d.recordingSurface();
   std::u16string text = u"ABC";
-  DrawPDF417(zObj, text);
+  ASSERT_EQ(draw(d, text), 0);
 
   const std::u16string glyphs = glyphsOf(u"ABC");
   const std::string g = runtime::toUtf8(glyphs);
@@ -94,10 +93,8 @@ TEST(DrawPDF417, TheLargestSymbolWithTheLevelLoweredIsStillDrawn) {
   // 1720 letters: the encoder lowers the level to 4 to fit (its code 10) and draws 64 rows of
   // 14 columns.
   RecordedDraw d;
-  RecordingScreen screen(d.recording);
-  runtime::ObjectRef zObj = d.recordingSurface();
   std::u16string text(1720, u'A');
-  DrawPDF417(zObj, text);
+  ASSERT_EQ(draw(d, text), 0);
   ASSERT_EQ(d.surface->printed.size(), 1u);
   const auto lines = linesOf(d.surface->printed[0]);
   ASSERT_EQ(lines.size(), 64u);
@@ -128,59 +125,25 @@ TEST(DrawPDF417, ATextWithoutASymbolFailsBeforeTheSurfaceIsTouched) {
   for (const Refused& c : cases) {
     SCOPED_TRACE(c.name);
     RecordedDraw d;
-    RecordingScreen screen(d.recording);
-    runtime::ObjectRef zObj = d.recordingSurface();
     std::u16string text = c.text;
-    try {
-      DrawPDF417(zObj, text);
-      ADD_FAILURE() << "no error";
-    } catch (const runtime::Error& e) {
-      EXPECT_EQ(e.number(), c.number);
-      EXPECT_EQ(e.source(), c.source);
-      EXPECT_EQ(e.description(), c.description);
-    }
+    EXPECT_EQ(draw(d, text), c.number);
+    ASSERT_TRUE(d.error);
+    EXPECT_EQ(d.error->source(), c.source);
+    EXPECT_EQ(d.error->description(), c.description);
     EXPECT_THAT(d.recording.describe(), ::testing::IsEmpty());
     EXPECT_EQ(d.surface->widthValue, 0);
     EXPECT_TRUE(d.surface->printed.empty());
   }
 }
 
-TEST(DrawPDF417, ASurfaceWithoutClsFailsThereWithItsSizeAlreadySet) {
-  class NoCls : public StandInSurface {
-   public:
-    NoCls() : StandInSurface(100, 200) {}
-    runtime::DispId memberId(std::u16string_view name) override {
-      if (runtime::sameMemberName(name, u"Cls"))
-        runtime::raise(runtime::RuntimeError::NoSuchMember);
-      return StandInSurface::memberId(name);
-    }
-  };
-  auto surface = std::make_shared<NoCls>();
-  runtime::ObjectRef zObj = surface;
-  std::u16string text = u"ABC";
-  EXPECT_EQ(testing::errorNumberOf([&] { DrawPDF417(zObj, text); }), 438);
-  EXPECT_EQ(surface->widthValue, 1650);
-  EXPECT_EQ(surface->heightValue, 3150);
-  EXPECT_TRUE(surface->printed.empty());
-}
-
 TEST(DrawPDF417, AMeasurementPastTheRangeOfTwipsOverflowsBeforeTheWidthIsWritten) {
-  Recording recording;
-  RecordingScreen screen(recording);
-  auto surface = std::make_shared<StandInSurface>(1e308, 200);  // times 15 is no longer finite
-  runtime::ObjectRef zObj =
-      std::make_shared<runtime::RecordingObject>(surface, "surface", recording.listener());
+  RecordedDraw d;
+  d.surface = std::make_shared<StandInSurface>(1e308, 200);  // times 15 is no longer finite
   std::u16string text = u"ABC";
-  EXPECT_EQ(testing::errorNumberOf([&] { DrawPDF417(zObj, text); }), 6);
-  ASSERT_EQ(recording.operations.size(), 4u);  // the font, the measurement and the factor
-  EXPECT_EQ(recording.describe().back(), "get TwipsPerPixelX -> Single:15");
-  EXPECT_EQ(surface->widthValue, 0);
-}
-
-TEST(DrawPDF417, ANullSurfaceRaisesObjectNotSet) {
-  runtime::ObjectRef zObj;
-  std::u16string text = u"ABC";
-  EXPECT_EQ(testing::errorNumberOf([&] { DrawPDF417(zObj, text); }), 91);
+  EXPECT_EQ(draw(d, text), 6);
+  ASSERT_EQ(d.recording.operations.size(), 4u);  // the font, the measurement and the factor
+  EXPECT_EQ(d.ops().back(), "get TwipsPerPixelX -> Single:15");
+  EXPECT_EQ(d.surface->widthValue, 0);
 }
 
 TEST(quenBarcodePdf417, ForwardsToTheDrawingAndReturnsEmpty) {

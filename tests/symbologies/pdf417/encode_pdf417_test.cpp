@@ -74,6 +74,84 @@ TEST(RowIndicators, CarryRowsLevelAndColumnsByCluster) {
   EXPECT_EQ(rowIndicators(89, 90, 8, 30), (RowIndicators{29 * 30 + 29, 29 * 30 + 26}));
 }
 
+// Row indicators worked by hand from their definition, A = (rows - 1) div 3,
+// B = 3 level + (rows - 1) mod 3, C = columns - 1, base = 30 (row div 3); left and right are
+// base + (A, C) in rows 0, 3, 6, ..., base + (B, A) in rows 1, 4, 7, ... and base + (C, B) in
+// rows 2, 5, 8, ...; and read back from the symbol the encoder writes.
+TEST(RowIndicators, WorkedExamplesAreWhatTheEncodedSymbolCarries) {
+  struct Row {
+    std::size_t row;
+    Codeword left, right;
+  };
+  struct Case {
+    const char* what;
+    std::u16string text;
+    std::int16_t level, columns;  // asked for (-1 and 0: automatic)
+    int rows, usedLevel, usedColumns;
+    std::vector<Row> indicators;
+  };
+  const Case cases[] = {
+      // 3 codewords of data, 8 of error correction: A = 3, B = 7, C = 0.
+      {"ABC",
+       u"ABC",
+       -1,
+       0,
+       11,
+       2,
+       1,
+       {{0, 3, 0}, {1, 7, 3}, {2, 0, 7}, {3, 33, 30}, {10, 97, 93}}},
+      // 1 + 1 + 2 codewords in two columns, padded to the least rows: A = 0, B = 2, C = 1.
+      {"the fewest rows", u"AB", 0, 2, 3, 0, 2, {{0, 0, 1}, {1, 2, 0}, {2, 1, 2}}},
+      // 1 + 87 + 2 codewords in one column: A = 29, B = 2, C = 0; the last group's base is 870.
+      {"the most rows",
+       repeated(u'A', 174),
+       0,
+       1,
+       90,
+       0,
+       1,
+       {{0, 29, 0}, {87, 899, 870}, {88, 872, 899}, {89, 870, 872}}},
+      // 1 + 1 + 512 codewords in 30 columns, 18 rows: A = 5, B = 26, C = 29.
+      {"the most columns, level 8",
+       u"AB",
+       8,
+       30,
+       18,
+       8,
+       30,
+       {{0, 5, 29}, {1, 26, 5}, {2, 29, 26}, {15, 155, 179}, {17, 179, 176}}},
+      // 1 + 40 + 32 codewords in 6 columns, 13 rows: A = 4, B = 12, C = 5.
+      {"level 4 in 6 columns",
+       repeated(u'A', 80),
+       4,
+       6,
+       13,
+       4,
+       6,
+       {{0, 4, 5}, {1, 12, 4}, {2, 5, 12}, {12, 124, 125}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const Encoded e = encode(c.text, c.level, c.columns);
+    ASSERT_EQ(e.code, 0);
+    EXPECT_EQ(e.level, c.usedLevel);
+    EXPECT_EQ(e.columns, c.usedColumns);
+    const auto rows = test::readGlyphString(e.glyphs);
+    ASSERT_TRUE(rows.has_value());
+    ASSERT_EQ(rows->size(), static_cast<std::size_t>(c.rows));
+    for (const Row& r : c.indicators) {
+      EXPECT_EQ((*rows)[r.row].front(), r.left) << "row " << r.row;
+      EXPECT_EQ((*rows)[r.row].back(), r.right) << "row " << r.row;
+    }
+    // The reader finds the same dimensions in the indicators.
+    const test::SymbolReading reading = test::readSymbol(e.glyphs);
+    EXPECT_EQ(reading.fault, "");
+    EXPECT_EQ(reading.rows, c.rows);
+    EXPECT_EQ(reading.columns, c.usedColumns);
+    EXPECT_EQ(reading.level, c.usedLevel);
+  }
+}
+
 TEST(EncodePDF417, RowsUseTheThreeClustersInTurn) {
   const Encoded e = encode(std::u16string(300, u'q'), -1, 4);
   const auto rows = test::readGlyphString(e.glyphs);

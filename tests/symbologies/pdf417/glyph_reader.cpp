@@ -39,21 +39,46 @@ std::optional<std::vector<Codewords>> readGlyphString(const std::u16string& glyp
 
 namespace {
 
-// The row indicators of row `row` (left, right) for a symbol of these dimensions.
-std::pair<int, int> rowIndicators(int row, int rows, int columns, int level) {
-  const int a = (rows - 1) / 3;
-  const int b = 3 * level + (rows - 1) % 3;
-  const int c = columns - 1;
-  const int base = 30 * (row / 3);
-  switch (row % 3) {
-    case 0:
-      return {base + a, base + c};
-    case 1:
-      return {base + b, base + a};
-    default:
-      return {base + c, base + b};
+// The three values the row indicators carry between them, read back as a scanner reads them:
+// every row states its row group (30 times the group, added to both its indicators) and two of
+// the values, which two by its cluster. Rows of cluster 0 carry (rows - 1) div 3 on the left and
+// columns - 1 on the right; cluster 3 carries 3 level + (rows - 1) mod 3 on the left and
+// (rows - 1) div 3 on the right; cluster 6 columns - 1 on the left and 3 level + (rows - 1) mod 3
+// on the right.
+struct StatedDimensions {
+  int rowGroups = -1;     // (rows - 1) div 3
+  int levelAndRest = -1;  // 3 level + (rows - 1) mod 3
+  int lastColumn = -1;    // columns - 1
+
+  // Takes what row `row` states; why it cannot (another group, or a value that contradicts an
+  // earlier row), or empty.
+  std::string take(int row, int left, int right) {
+    const int base = 30 * (row / 3);
+    if (left < base || left >= base + 30 || right < base || right >= base + 30) {
+      return "row " + std::to_string(row) + " has the indicators " + std::to_string(left) +
+             " and " + std::to_string(right) + ", outside its row group " + std::to_string(base) +
+             " to " + std::to_string(base + 29);
+    }
+    int* leftValue = &rowGroups;
+    int* rightValue = &lastColumn;
+    if (row % 3 == 1) {
+      leftValue = &levelAndRest;
+      rightValue = &rowGroups;
+    } else if (row % 3 == 2) {
+      leftValue = &lastColumn;
+      rightValue = &levelAndRest;
+    }
+    for (const auto& [value, stated] :
+         {std::pair{leftValue, left - base}, {rightValue, right - base}}) {
+      if (*value >= 0 && *value != stated) {
+        return "row " + std::to_string(row) + " has the indicators " + std::to_string(left) +
+               " and " + std::to_string(right) + ", which contradict the rows above it";
+      }
+      *value = stated;
+    }
+    return "";
   }
-}
+};
 
 // The codewords as a polynomial, highest power first, evaluated at x modulo 929.
 int evaluate(const Codewords& codewords, int x) {
@@ -106,15 +131,23 @@ SymbolReading readSymbol(const std::u16string& glyphs) {
     out.fault = std::to_string(correction) + " error-correction codewords are no level's";
     return out;
   }
+  // The dimensions the indicators state must be the ones the symbol has.
+  StatedDimensions stated;
   for (int i = 0; i < out.rows; ++i) {
     const Codewords& row = (*rows)[static_cast<std::size_t>(i)];
-    const auto [left, right] = rowIndicators(i, out.rows, out.columns, out.level);
-    if (row.front() != left || row.back() != right) {
-      out.fault = "row " + std::to_string(i) + " has the indicators " +
-                  std::to_string(row.front()) + " and " + std::to_string(row.back()) + ", not " +
-                  std::to_string(left) + " and " + std::to_string(right);
-      return out;
-    }
+    out.fault = stated.take(i, row.front(), row.back());
+    if (!out.fault.empty()) return out;
+  }
+  const int statedRows = 3 * stated.rowGroups + stated.levelAndRest % 3 + 1;
+  const int statedLevel = stated.levelAndRest / 3;
+  const int statedColumns = stated.lastColumn + 1;
+  if (statedRows != out.rows || statedColumns != out.columns || statedLevel != out.level) {
+    out.fault = "the row indicators state " + std::to_string(statedRows) + " rows, " +
+                std::to_string(statedColumns) + " columns and level " +
+                std::to_string(statedLevel) + " of a symbol of " + std::to_string(out.rows) +
+                " rows, " + std::to_string(out.columns) + " columns and level " +
+                std::to_string(out.level);
+    return out;
   }
   // A valid symbol's polynomial vanishes at the generator's roots 3, 3^2, ..., 3^k.
   int root = 1;

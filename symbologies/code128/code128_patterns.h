@@ -1,23 +1,32 @@
-// The Code 128 symbol characters: the 11-module pattern of every value (three bars and three
-// spaces each, a '1' a bar module) and the 13-module stop pattern.
+// The Code 128 symbol characters, defined once: the 11-module pattern of every value 0 to 105
+// (three bars and three spaces each, '1' a bar module), the 13-module stop pattern, the values
+// with a meaning of their own, and the check character's modulus. The component's Code 128
+// module makes its tables from them (code128_tables.h), GS1-128 uses them as they are.
 #pragma once
 
 #include <array>
+#include <cstddef>
+#include <cstdint>
 #include <string_view>
 
-namespace halvorin::symbologies::gs1 {
+namespace halvorin::code128::patterns {
 
-inline constexpr int kShift = 98;
-inline constexpr int kCodeC = 99;
-inline constexpr int kCodeB = 100;
-inline constexpr int kCodeA = 101;
-inline constexpr int kFnc1 = 102;
-inline constexpr int kStartA = 103;
-inline constexpr int kStartB = 104;
-inline constexpr int kStartC = 105;
+inline constexpr std::int16_t kShift = 98;
+inline constexpr std::int16_t kCodeC = 99;
+inline constexpr std::int16_t kCodeB = 100;
+inline constexpr std::int16_t kCodeA = 101;
+inline constexpr std::int16_t kFnc1 = 102;
+inline constexpr std::int16_t kStartA = 103;
+inline constexpr std::int16_t kStartB = 104;
+inline constexpr std::int16_t kStartC = 105;
+
+// The check character is the weighted sum of the values before it, modulo this.
+inline constexpr std::int16_t kCheckModulus = 103;
+
+inline constexpr std::size_t kValueModules = 11;
 
 // clang-format off
-inline constexpr std::array<std::string_view, 106> kCode128Patterns = {
+inline constexpr std::array<std::string_view, 106> kValuePatterns = {
     "11011001100", "11001101100", "11001100110", "10010011000", "10010001100", "10001001100",  // 0
     "10011001000", "10011000100", "10001100100", "11001001000", "11001000100", "11000100100",  // 6
     "10110011100", "10011011100", "10011001110", "10111001100", "10011101100", "10011100110",  // 12
@@ -39,6 +48,6 @@ inline constexpr std::array<std::string_view, 106> kCode128Patterns = {
 };
 // clang-format on
 
-inline constexpr std::string_view kCode128Stop = "1100011101011";
+inline constexpr std::string_view kStopPattern = "1100011101011";
 
-}  // namespace halvorin::symbologies::gs1
+}  // namespace halvorin::code128::patterns

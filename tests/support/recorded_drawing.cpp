@@ -1,0 +1,36 @@
+#include "support/recorded_drawing.h"
+
+#include "support/error_number.h"
+
+namespace halvorin::testing {
+
+runtime::ObjectRef RecordedDrawing::recordingSurface() {
+  return std::make_shared<runtime::RecordingObject>(surface, "surface", recording.listener());
+}
+
+int RecordedDrawing::make(const std::function<void(runtime::ObjectRef& zObj)>& draw) {
+  RecordingScreen screen(recording);
+  runtime::ObjectRef zObj = recordingSurface();
+  error = errorRaisedBy([&] { draw(zObj); });
+  return error ? error->number() : 0;
+}
+
+bool isLine(const std::string& op) { return op.rfind("call Line", 0) == 0; }
+
+std::vector<std::string> lineCalls(const std::vector<std::string>& ops) {
+  std::vector<std::string> out;
+  for (const auto& op : ops) {
+    if (isLine(op)) out.push_back(op);
+  }
+  return out;
+}
+
+std::vector<std::string> withoutLines(const std::vector<std::string>& ops) {
+  std::vector<std::string> out;
+  for (const auto& op : ops) {
+    if (!isLine(op)) out.push_back(op);
+  }
+  return out;
+}
+
+}  // namespace halvorin::testing
