@@ -115,6 +115,12 @@ float checkedFactor(float factor) {
 }
 
 TwipsPerPixel factorsOf(const ObjectRef& screen) {
+  // The library's own kind of screen (a draw's), as nearly every ask finds it: nothing to look
+  // through first.
+  if (screen && typeid(*screen) == typeid(StandardScreen)) {
+    const auto& standard = static_cast<const StandardScreen&>(*screen);
+    return {standard.twipsPerPixelX(), standard.twipsPerPixelY()};
+  }
   const ObjectRef* object = &screen;
   while (const auto* wrapper = dynamic_cast<const RecordingObject*>(object->get())) {
     object = &wrapper->inner();
