@@ -179,7 +179,7 @@ void Raster::setHeight(int height, std::uint32_t fill) {
   } else {
     // The last band grows when its row is the fill already (a bar-drawn method sizes the box
     // twice, a few rows apart, over white).
-    const std::uint32_t* last = bands_.back().row.data();
+    const std::uint32_t* last = std::as_const(bands_.back().row).data();
     if (!std::all_of(last, last + width_, [fill](std::uint32_t p) { return p == fill; })) {
       bands_.push_back({height_, SharedRow::filled(width_, fill)});
     }
