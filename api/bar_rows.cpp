@@ -141,7 +141,7 @@ BarRows withBarRowsAt(const picturebox::Picture& drawn, int topRow, int column, 
   return stretched(drawn, top, x, offsetRows * g.scale, wanted);
 }
 
-picturebox::Picture withBottomMargin(const picturebox::Picture& framed, int margin) {
+std::optional<picturebox::Picture> withBottomMargin(const picturebox::Picture& framed, int margin) {
   const picturebox::PictureRows& rows = framed.rows();
   const int width = rows.width();
   int lastInk = -1;
@@ -153,7 +153,7 @@ picturebox::Picture withBottomMargin(const picturebox::Picture& framed, int marg
     }
   }
   const int keep = lastInk + 1 + margin;
-  if (lastInk < 0 || keep >= framed.height()) return framed;
+  if (lastInk < 0 || keep >= framed.height()) return std::nullopt;
   std::vector<picturebox::Band> bands;
   for (const picturebox::Band& band : rows.bands()) {
     if (band.top < keep) bands.push_back(band);

@@ -49,8 +49,9 @@ std::optional<std::string> linearBars(Symbology symbology, const picturebox::Pic
          " in wide: no scanner's line crosses every bar; raise the bar height";
 }
 
-// The widths of the runs of ink and white along a device row, from its first ink on.
-std::vector<int> runsOf(const picturebox::Picture& drawn, int y) {
+// The widths of the first `most` runs of ink and white along a device row, from its first ink
+// on.
+std::vector<int> runsOf(const picturebox::Picture& drawn, int y, std::size_t most) {
   const picturebox::PictureRows& rows = drawn.rows();
   const std::uint32_t* row = nullptr;
   for (std::size_t i = 0; i < rows.bands().size(); ++i) {
@@ -61,7 +62,8 @@ std::vector<int> runsOf(const picturebox::Picture& drawn, int y) {
   int x = 0;
   const int w = drawn.width();
   while (x < w && row[x] == kWhite) ++x;
-  while (x < w) {
+  runs.reserve(most);
+  while (x < w && runs.size() < most) {
     const bool ink = row[x] != kWhite;
     int end = x;
     while (end < w && (row[end] != kWhite) == ink) ++end;
@@ -76,22 +78,24 @@ std::vector<int> runsOf(const picturebox::Picture& drawn, int y) {
 std::optional<std::string> pdf417Modules(const picturebox::Picture& drawn, double rowPixels,
                                          double dpi) {
   const std::optional<picturebox::SurfaceRect> ink = picturebox::inkBounds(drawn);
-  const std::string unreadable = "at " + number(dpi, "%.0f") +
-                                 " dpi the symbol's modules come out at less than a device pixel "
-                                 "each: no reader reads it; raise the resolution or the scale";
+  const auto unreadable = [dpi] {
+    return "at " + number(dpi, "%.0f") +
+           " dpi the symbol's modules come out at less than a device pixel each: no reader reads "
+           "it; raise the resolution or the scale";
+  };
   const picturebox::PictureGeometry& g = drawn.geometry();
   if (rowPixels * g.scale < 1) {
     return "at " + number(dpi, "%.0f") +
            " dpi the symbol's rows come out less than a device pixel high, each printed over the "
            "last: no reader reads it; raise the resolution or the scale";
   }
-  if (!ink) return unreadable;
+  if (!ink) return unreadable();
   const int middle = g.originY + (ink->top + ink->bottom) * g.scale / 2;
-  const std::vector<int> runs = runsOf(drawn, middle);
-  if (runs.size() < 8) return unreadable;
+  const std::vector<int> runs = runsOf(drawn, middle, 8);
+  if (runs.size() < 8) return unreadable();
   const double module = runs[0] / 8.0;
   for (int i = 1; i <= 6; ++i) {
-    if (module < 1 || runs[i] < module / 2 || runs[i] > module * 2) return unreadable;
+    if (module < 1 || runs[i] < module / 2 || runs[i] > module * 2) return unreadable();
   }
   return std::nullopt;
 }

@@ -25,6 +25,7 @@
 #include "image/pixel_budget.h"
 #include "runtime/codepage.h"
 #include "symbologies/pdf417/draw_pdf417.h"
+#include "symbologies/pdf417/symbol_dimensions.h"
 
 namespace halvorin::api {
 namespace {
@@ -184,6 +185,25 @@ Options drawnAt(const Options& options, const Sizing& sizing) {
   throw explain(longTextError(symbology), context);
 }
 
+// The encoder's symbol for a request the component's method draws, when the method draws
+// exactly it: its data codewords fitted as the method fits them give the same level and columns.
+std::optional<pdf417::EncodedSymbol> methodsSymbol(const std::u16string& text,
+                                                   const Pdf417Bytes& bytes,
+                                                   const Options& options) {
+  try {
+    pdf417::EncodedSymbol symbol = pdf417::encodeSymbol(symbolRequest(text, bytes, options));
+    std::int16_t level = -1, columns = 0, code = 0;
+    if (symbol.dataCodewords <= pdf417::kMaxCodewords &&
+        pdf417::fitSymbol(static_cast<std::int16_t>(symbol.dataCodewords), level, columns, code) &&
+        level == symbol.level && columns == symbol.columns) {
+      return symbol;
+    }
+  } catch (const runtime::Error&) {
+    // Refused: the method raises its own error for it.
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 void refuseLongText(Symbology symbology, const TextLength& length, const Options& options) {
@@ -280,6 +300,12 @@ Image renderText(Symbology symbology, std::u16string text, const Pdf417Bytes& by
   const bool byComponent = !pdf417 || drawnByComponent(text, bytes, options);
   std::optional<pdf417::EncodedSymbol> symbol;
   if (!byComponent) symbol = encodeRequest(symbolRequest(text, bytes, options));
+  // The method's symbol is the encoder's for the same text, codeword for codeword, wherever the
+  // method's own fitting of those codewords takes the encoder's level and columns: the host then
+  // encodes once (for its layout too) and prints the glyphs through the module's own procedure,
+  // with the same operations on the surface. Anything else (a text the method refuses, a
+  // late-bound call) goes to the method.
+  if (pdf417 && byComponent && !hooks.call) symbol = methodsSymbol(text, bytes, options);
   if (pdf417 && options.encoding == TextEncoding::CodePage && !bytes) {
     const std::vector<TextCharacter> outside = outsideCodePage(text);
     if (!outside.empty() && options.strict) {
@@ -321,7 +347,7 @@ Image renderText(Symbology symbology, std::u16string text, const Pdf417Bytes& by
         // The host draws it on its own box, set up as the methods set theirs up.
         picturebox::prepareForPixelDrawing(*box);
         layout = drawLinearSymbol(*box, *linear, options.caption, encoderBarRows, options.dpi);
-      } else if (!byComponent) {
+      } else if (symbol) {
         pdf417::PrintPDF417Glyphs(call.surface, symbol->glyphs);
       } else if (hooks.call) {
         hooks.call(call);
@@ -390,7 +416,9 @@ Image renderText(Symbology symbology, std::u16string text, const Pdf417Bytes& by
     if (isLinear(symbology)) {
       // Two modules of white below, as above, to the device pixel.
       const int below = options.quietZone.kind() == QuietZone::Kind::None ? 0 : 2 * scale;
-      framed = std::make_shared<picturebox::Picture>(withBottomMargin(*framed, below));
+      if (auto cut = withBottomMargin(*framed, below)) {
+        framed = std::make_shared<picturebox::Picture>(std::move(*cut));
+      }
     }
     parts->picture = std::move(framed);
   } catch (const runtime::Error& e) {

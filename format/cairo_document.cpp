@@ -6,7 +6,7 @@
 #include <cstring>
 #include <memory>
 #include <new>
-#include <string_view>
+#include <vector>
 
 #include "halvorin/image/vector_drawing.h"
 #include "halvorin/runtime/error.h"
@@ -62,75 +62,60 @@ void setColour(cairo_t* cr, std::uint32_t pixel) {
                        (pixel & 0xFF) / 255.0);
 }
 
-// Reads the glyph outlines' path data: commands M, L, Q (one control point), C and Z, each
-// letter followed by its coordinates in font units, y up (picturebox/font_engine.cpp writes
-// them). Points go through `place` into the surface's pixels; a quadratic segment becomes the
-// cubic that is the same curve.
-class OutlineReader {
+// Draws a glyph's outline (font units, y up) as cairo's path: each point placed in the
+// surface's pixels, scaled from font units and turned to the surface's y down; a quadratic
+// segment becomes the cubic that is the same curve.
+class OutlineDrawer {
  public:
-  OutlineReader(cairo_t* cr, const VectorElement& e) : cr_(cr), e_(e) {}
+  OutlineDrawer(cairo_t* cr, const VectorElement& e) : cr_(cr), e_(e) {}
 
-  void draw(std::string_view path) {
-    std::size_t i = 0;
-    while (i < path.size()) {
-      const char command = path[i++];
-      switch (command) {
-        case 'M':
-          point(path, i);
+  void draw(const std::vector<picturebox::OutlineCommand>& outline) {
+    using Kind = picturebox::OutlineCommand::Kind;
+    for (const picturebox::OutlineCommand& c : outline) {
+      switch (c.kind) {
+        case Kind::MoveTo:
+          place(c.points[0]);
           cairo_move_to(cr_, x_, y_);
           break;
-        case 'L':
-          point(path, i);
+        case Kind::LineTo:
+          place(c.points[0]);
           cairo_line_to(cr_, x_, y_);
           break;
-        case 'Q': {
+        case Kind::QuadraticTo: {
           const double x0 = x_;
           const double y0 = y_;
-          point(path, i);
+          place(c.points[0]);
           const double cx = x_;
           const double cy = y_;
-          point(path, i);
+          place(c.points[1]);
           cairo_curve_to(cr_, x0 + 2.0 / 3.0 * (cx - x0), y0 + 2.0 / 3.0 * (cy - y0),
                          x_ + 2.0 / 3.0 * (cx - x_), y_ + 2.0 / 3.0 * (cy - y_), x_, y_);
           break;
         }
-        case 'C': {
-          point(path, i);
+        case Kind::CubicTo: {
+          place(c.points[0]);
           const double x1 = x_;
           const double y1 = y_;
-          point(path, i);
+          place(c.points[1]);
           const double x2 = x_;
           const double y2 = y_;
-          point(path, i);
+          place(c.points[2]);
           cairo_curve_to(cr_, x1, y1, x2, y2, x_, y_);
           break;
         }
-        case 'Z':
+        case Kind::Close:
           cairo_close_path(cr_);
           break;
-        default:
-          break;  // spaces between commands
       }
     }
   }
 
  private:
-  // The next two numbers, placed: the pen's position in font units scaled to the surface, the
-  // font's y up turned to the surface's y down.
-  void point(std::string_view path, std::size_t& i) {
-    x_ = e_.x + number(path, i) * e_.width;
-    y_ = e_.y - number(path, i) * e_.height;
-  }
-  static double number(std::string_view path, std::size_t& i) {
-    while (i < path.size() && path[i] == ' ') ++i;
-    const std::size_t start = i;
-    if (i < path.size() && path[i] == '-') ++i;
-    while (i < path.size() && path[i] >= '0' && path[i] <= '9') ++i;
-    double value = 0;
-    for (std::size_t k = start; k < i; ++k) {
-      if (path[k] != '-') value = value * 10 + (path[k] - '0');
-    }
-    return i > start && path[start] == '-' ? -value : value;
+  // The pen's position: the point in font units scaled to the surface, the font's y up turned
+  // to the surface's y down.
+  void place(const picturebox::OutlinePoint& p) {
+    x_ = e_.x + p.x * e_.width;
+    y_ = e_.y - p.y * e_.height;
   }
 
   cairo_t* cr_;
@@ -219,7 +204,7 @@ std::vector<std::uint8_t> drawWithCairo(const Picture& picture, double dpi,
           break;
         case VectorElement::Kind::Glyph:
           setColour(cr.get(), e.pixel);
-          OutlineReader(cr.get(), e).draw(e.shape->path);
+          OutlineDrawer(cr.get(), e).draw(e.shape->outline);
           cairo_fill(cr.get());
           break;
         case VectorElement::Kind::Image:

@@ -6,9 +6,9 @@
 #include <map>
 
 #include "format/png.h"
+#include "format/svg_bars.h"
 #include "halvorin/runtime/error.h"
 #include "image/framing.h"
-#include "format/svg_bars.h"
 
 namespace halvorin::picturebox {
 namespace {
@@ -28,6 +28,17 @@ class SvgWriter {
     out_.append(buffer, result.ptr);
     return *this;
   }
+  // A glyph outline's coordinate: a whole number (what fonts hold) as an integer, in full;
+  // anything else as number() writes it.
+  SvgWriter& fontUnits(double value) {
+    constexpr double kWholeBelow = 9007199254740992.0;  // 2^53: every whole number below is exact
+    if (value != std::trunc(value) || std::fabs(value) >= kWholeBelow) return number(value);
+    char buffer[24];
+    const auto result =
+        std::to_chars(buffer, buffer + sizeof buffer, static_cast<long long>(value));
+    out_.append(buffer, result.ptr);
+    return *this;
+  }
   SvgWriter& text(std::string_view s) {
     out_ += s;
     return *this;
@@ -42,6 +53,34 @@ class SvgWriter {
  private:
   std::string& out_;
 };
+
+// A glyph's outline as SVG path data, in font units, y up: each command's letter followed by its
+// points, "x y" each, one space between numbers ("M0 0L120 0Q60 40 0 0Z").
+void writeOutline(SvgWriter& w, const std::vector<OutlineCommand>& outline) {
+  for (const OutlineCommand& c : outline) {
+    switch (c.kind) {
+      case OutlineCommand::Kind::MoveTo:
+        w.text("M");
+        break;
+      case OutlineCommand::Kind::LineTo:
+        w.text("L");
+        break;
+      case OutlineCommand::Kind::QuadraticTo:
+        w.text("Q");
+        break;
+      case OutlineCommand::Kind::CubicTo:
+        w.text("C");
+        break;
+      case OutlineCommand::Kind::Close:
+        w.text("Z");
+        break;
+    }
+    for (std::size_t i = 0; i < c.pointCount(); ++i) {
+      if (i != 0) w.text(" ");
+      w.fontUnits(c.points[i].x).text(" ").fontUnits(c.points[i].y);
+    }
+  }
+}
 
 std::string base64(const std::vector<std::uint8_t>& bytes) {
   static constexpr char kDigits[] =
@@ -135,7 +174,8 @@ std::string encodeSvg(const Picture& picture, double dpi) {
     const std::size_t id = ids.size();
     ids.emplace(e.shape.get(), id);
     w.text("<path id=\"g").number(static_cast<double>(id)).text("\" d=\"");
-    w.text(e.shape->path).text("\"/>\n");
+    writeOutline(w, e.shape->outline);
+    w.text("\"/>\n");
   }
   if (!ids.empty()) w.text("</defs>\n");
 

@@ -71,8 +71,7 @@ void check(const char* name, Encoder encode, int zintSymbology, std::size_t main
     if (error.source().empty() || error.description().empty() || error.detail().empty()) {
       fault(name, data, addOn, "a refusal without its source, description or detail");
     }
-    const std::size_t longest =
-        std::max(upc::characterCount(data), addOn ? upc::characterCount(*addOn) : 0);
+    const std::size_t longest = std::max(characterCount(data), addOn ? characterCount(*addOn) : 0);
     if (error.position() > longest) fault(name, data, addOn, "a position past the text");
     return;
   } catch (const std::exception& e) {

@@ -1,11 +1,13 @@
 #include "image/framing.h"
 
 #include <algorithm>
+#include <cstring>
+#include <memory>
+#include <vector>
 
 #include "halvorin/image/size_limits.h"
 #include "halvorin/runtime/error.h"
 #include "image/pixel_rows.h"
-#include "image/raster.h"
 
 namespace halvorin::picturebox {
 namespace {
@@ -13,6 +15,47 @@ namespace {
 // Rounds a division towards minus infinity, for device pixels left of the origin.
 std::int64_t floorDivide(std::int64_t n, std::int64_t d) {
   return n >= 0 ? n / d : -((-n + d - 1) / d);
+}
+
+// The rows of `source` from (x, y) on, `width` by `height`, `fill` where it has none: made band
+// by band, each of the source's bands one row here (shared when the frame takes whole rows),
+// and the rows beyond the source one row of `fill`.
+std::shared_ptr<const PictureRows> framedRows(const PictureRows& source, std::int64_t x,
+                                              std::int64_t y, int width, int height,
+                                              std::uint32_t fill) {
+  // The source's columns x <= c < x + width that it has, and where they go.
+  const std::int64_t left = std::max<std::int64_t>(x, 0);
+  const std::int64_t right = std::min<std::int64_t>(x + width, source.width());
+  const bool wholeRows = x == 0 && width == source.width();
+  SharedRow blank;
+  const auto blankRow = [&]() -> const SharedRow& {
+    if (!blank) blank = SharedRow::filled(width, fill);
+    return blank;
+  };
+  std::vector<Band> bands;
+  bands.reserve(source.bands().size() + 2);
+  if (y < 0) bands.push_back({0, blankRow()});
+  for (std::size_t b = 0; b < source.bands().size(); ++b) {
+    const std::int64_t from = std::max<std::int64_t>(source.bands()[b].top, y);
+    const std::int64_t to = std::min<std::int64_t>(source.bottomOf(b), y + height);
+    if (from >= to) continue;
+    const int top = static_cast<int>(from - y);
+    if (wholeRows) {
+      bands.push_back({top, source.bands()[b].row});
+      continue;
+    }
+    if (left >= right) {
+      bands.push_back({top, blankRow()});
+      continue;
+    }
+    SharedRow row = SharedRow::filled(width, fill);
+    std::memcpy(row.data() + (left - x), source.bands()[b].row.data() + left,
+                static_cast<std::size_t>(right - left) * 4);
+    bands.push_back({top, std::move(row)});
+  }
+  const std::int64_t below = std::max<std::int64_t>(source.height() - y, 0);
+  if (below < height) bands.push_back({static_cast<int>(below), blankRow()});
+  return std::make_shared<const PictureRows>(width, height, std::move(bands));
 }
 
 }  // namespace
@@ -33,12 +76,18 @@ std::optional<SurfaceRect> inkBounds(const Picture& picture, std::uint32_t backg
   const int w = picture.width();
   const PictureRows& rows = picture.rows();
   int left = w, right = -1, top = picture.height(), bottom = -1;
-  // Each band's row is looked at once.
+  // Each band's row is looked at once, and a blank row shared by several bands (the white above
+  // and below a drawing) once in all.
+  const std::uint32_t* blank = nullptr;
   for (std::size_t i = 0; i < rows.bands().size(); ++i) {
     const std::uint32_t* row = rows.bands()[i].row.data();
+    if (row == blank) continue;
     int first = 0;
     while (first < w && row[first] == background) ++first;
-    if (first == w) continue;
+    if (first == w) {
+      blank = row;
+      continue;
+    }
     int last = w - 1;
     while (row[last] == background) --last;
     left = std::min(left, first);
@@ -66,12 +115,12 @@ Picture framedPicture(const Picture& picture, const SurfaceRect& frame, std::uin
   // The device pixel of the picture at the frame's top left corner.
   const std::int64_t fromX = g.originX + frame.left * scale;
   const std::int64_t fromY = g.originY + frame.top * scale;
-  Raster framed(static_cast<int>(width), static_cast<int>(height), fill);
-  framed.copyIn(picture.rows(), -fromX, -fromY);
   PictureGeometry geometry = g;
   geometry.originX = static_cast<int>(-frame.left * scale);
   geometry.originY = static_cast<int>(-frame.top * scale);
-  return Picture(framed.rows(), geometry, picture.vectors());
+  return Picture(framedRows(picture.rows(), fromX, fromY, static_cast<int>(width),
+                            static_cast<int>(height), fill),
+                 geometry, picture.vectors());
 }
 
 }  // namespace halvorin::picturebox

@@ -70,7 +70,7 @@ void paintGlyph(Raster& raster, const Glyph& glyph, std::int64_t left, std::int6
 
 void RasterPainter::resize(int width, int height, std::uint32_t fill) {
   // A new height or a new width on a raster that is just the surface: cropped or grown in
-  // place. (The methods size the box in two steps: Height twice, and EAN's Width twice.)
+  // place. (A host often sizes a box one side at a time, and a side more than once.)
   const bool justTheSurface = originX_ == 0 && originY_ == 0 &&
                               raster_.width() == surfaceWidth_ * scale_ &&
                               raster_.height() == surfaceHeight_ * scale_;
@@ -123,8 +123,8 @@ void RasterPainter::rememberRows(double y1, double y2) {
     deviceTop = originY_ + top * scale_;
     deviceBottom = originY_ + bottom * scale_;
   }
-  // Other ends may cover the same rows (EAN's guard bars, cut by the bottom edge when there
-  // is no caption): the row of their band is kept then.
+  // Other ends may cover the same device rows (a longer bar cut by the bottom edge as the
+  // shorter ones before it): the row of their band is kept then.
   if (deviceTop != lastTop_ || deviceBottom != lastBottom_) {
     moduleRow_ = nullptr;
     moduleRows_.clear();

@@ -93,7 +93,7 @@ class RasterPainter final : public Painter {
     raster_.fillRect(left, lastTop_, left + scale_, lastBottom_, pixel);
     moduleRow_ = raster_.exclusiveRow(lastTop_, lastBottom_);
     moduleRows_.clear();
-    // A bar over text (EAN-13's leading digit) covers several bands: each keeps its row.
+    // A bar over rows where text was printed covers several bands: each keeps its row.
     if (!moduleRow_) raster_.exclusiveRows(lastTop_, lastBottom_, moduleRows_);
     moduleStamp_ = raster_.stamp();
   }

@@ -159,7 +159,7 @@ void VectorPainter::text(const TextRun& run) {
   for (const GlyphPlacement& g : run.glyphs) {
     int unitsPerEm = 0;
     std::shared_ptr<const GlyphShape> shape = shapeOf(run.face, g.character, unitsPerEm);
-    if (shape->path.empty() || unitsPerEm <= 0) continue;
+    if (shape->outline.empty() || unitsPerEm <= 0) continue;
     VectorElement e;
     e.kind = VectorElement::Kind::Glyph;
     e.x = static_cast<double>(g.penX);

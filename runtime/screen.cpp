@@ -64,16 +64,6 @@ StandardScreen::StandardScreen() {
       [this](const Variant& v) { setTwipsPerPixel(twipsPerPixelX(), v.toSingle()); });
 }
 
-DispId StandardScreen::memberId(std::u16string_view name) {
-  // The two names differ in their last letter only.
-  if (name.size() == 14) {
-    const auto last = static_cast<char16_t>(name.back() | 0x20);
-    if (last == u'x' && sameAsLowerCase(name, u"twipsperpixelx")) return kTwipsPerPixelX;
-    if (last == u'y' && sameAsLowerCase(name, u"twipsperpixely")) return kTwipsPerPixelY;
-  }
-  return DispatchObject::memberId(name);
-}
-
 Variant StandardScreen::invoke(DispId id, Invoke kind, std::span<Variant> args) {
   if ((kind == Invoke::Get || kind == Invoke::Call) && args.empty()) {
     if (id == kTwipsPerPixelX) return Variant(twipsPerPixelX());
@@ -125,6 +115,12 @@ float checkedFactor(float factor) {
 }
 
 TwipsPerPixel factorsOf(const ObjectRef& screen) {
+  // The library's own kind of screen (a draw's), as nearly every ask finds it: nothing to look
+  // through first.
+  if (screen && typeid(*screen) == typeid(StandardScreen)) {
+    const auto& standard = static_cast<const StandardScreen&>(*screen);
+    return {standard.twipsPerPixelX(), standard.twipsPerPixelY()};
+  }
   const ObjectRef* object = &screen;
   while (const auto* wrapper = dynamic_cast<const RecordingObject*>(object->get())) {
     object = &wrapper->inner();

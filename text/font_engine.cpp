@@ -99,44 +99,43 @@ void findRuns(Glyph& glyph) {
   std::erase_if(glyph.runs, [](const Glyph::RowRun& r) { return r.spanCount == 0; });
 }
 
-// Writes an outline as SVG path data, in font units, y up.
-class PathWriter {
+// Takes FreeType's decomposition of an outline down as commands, in font units, y up: each
+// contour is closed before the next one starts, and the last when the outline ends.
+class OutlineWriter {
  public:
-  explicit PathWriter(GlyphShape& shape) : shape_(shape) {}
+  explicit OutlineWriter(GlyphShape& shape) : shape_(shape) {}
 
   static int moveTo(const FT_Vector* to, void* self) {
-    auto& w = *static_cast<PathWriter*>(self);
-    if (!w.shape_.path.empty()) w.shape_.path += "Z";
-    w.command('M', {to});
+    auto& w = *static_cast<OutlineWriter*>(self);
+    w.close();
+    w.command(OutlineCommand::Kind::MoveTo, {to});
     return 0;
   }
   static int lineTo(const FT_Vector* to, void* self) {
-    static_cast<PathWriter*>(self)->command('L', {to});
+    static_cast<OutlineWriter*>(self)->command(OutlineCommand::Kind::LineTo, {to});
     return 0;
   }
   static int conicTo(const FT_Vector* control, const FT_Vector* to, void* self) {
-    static_cast<PathWriter*>(self)->command('Q', {control, to});
+    static_cast<OutlineWriter*>(self)->command(OutlineCommand::Kind::QuadraticTo, {control, to});
     return 0;
   }
   static int cubicTo(const FT_Vector* c1, const FT_Vector* c2, const FT_Vector* to, void* self) {
-    static_cast<PathWriter*>(self)->command('C', {c1, c2, to});
+    static_cast<OutlineWriter*>(self)->command(OutlineCommand::Kind::CubicTo, {c1, c2, to});
     return 0;
   }
-  void finish() {
-    if (!shape_.path.empty()) shape_.path += "Z";
-  }
+  void finish() { close(); }
 
  private:
-  void command(char letter, std::initializer_list<const FT_Vector*> points) {
-    shape_.path += letter;
-    bool first = true;
+  void close() {
+    if (!shape_.outline.empty()) shape_.outline.push_back({OutlineCommand::Kind::Close, {}});
+  }
+  void command(OutlineCommand::Kind kind, std::initializer_list<const FT_Vector*> points) {
+    OutlineCommand c{kind, {}};
+    std::size_t i = 0;
     for (const FT_Vector* p : points) {
-      if (!first) shape_.path += ' ';
-      first = false;
-      shape_.path += std::to_string(p->x);
-      shape_.path += ' ';
-      shape_.path += std::to_string(p->y);
+      c.points[i++] = {static_cast<double>(p->x), static_cast<double>(p->y)};
     }
+    shape_.outline.push_back(c);
   }
 
   GlyphShape& shape_;
@@ -343,9 +342,13 @@ GlyphOutline FontEngine::outline(const FontFace& face, char32_t character) {
     return result;  // drawn as nothing, as a glyph that fails to render is
   }
   FT_Outline& outline = ftFace->glyph->outline;
-  PathWriter writer(result.shape);
-  const FT_Outline_Funcs funcs{
-      &PathWriter::moveTo, &PathWriter::lineTo, &PathWriter::conicTo, &PathWriter::cubicTo, 0, 0};
+  OutlineWriter writer(result.shape);
+  const FT_Outline_Funcs funcs{&OutlineWriter::moveTo,
+                               &OutlineWriter::lineTo,
+                               &OutlineWriter::conicTo,
+                               &OutlineWriter::cubicTo,
+                               0,
+                               0};
   if (FT_Outline_Decompose(&outline, &funcs, &writer) != 0) return GlyphOutline{};
   writer.finish();
   FT_BBox box;

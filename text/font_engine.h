@@ -146,7 +146,7 @@ class SizedFont {
 struct GlyphOutline {
   unsigned glyphIndex = 0;  // 0 is the face's missing glyph
   int unitsPerEm = 0;
-  GlyphShape shape;  // an empty path for a glyph with no outline (a space)
+  GlyphShape shape;  // no outline for a glyph that has none (a space)
 };
 
 class FontEngine {

@@ -2,8 +2,8 @@
 
 #include <string>
 
+#include "symbologies/data_characters.h"
 #include "symbologies/encode_error.h"
-#include "symbologies/gs1/character_at.h"
 #include "symbologies/gs1/gs1_errors.h"
 
 namespace halvorin::symbologies::gs1 {

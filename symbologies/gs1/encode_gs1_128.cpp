@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "symbologies/code128/code128_patterns.h"
+#include "symbologies/data_characters.h"
 #include "symbologies/encode_error.h"
-#include "symbologies/gs1/character_at.h"
 #include "symbologies/gs1/check_digit.h"
 #include "symbologies/gs1/code_set_choice.h"
 #include "symbologies/gs1/element_string.h"

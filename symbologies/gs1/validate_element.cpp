@@ -4,8 +4,8 @@
 #include <iterator>
 #include <string>
 
+#include "symbologies/data_characters.h"
 #include "symbologies/encode_error.h"
-#include "symbologies/gs1/character_at.h"
 #include "symbologies/gs1/check_digit.h"
 #include "symbologies/gs1/gs1_errors.h"
 

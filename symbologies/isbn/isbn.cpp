@@ -12,9 +12,6 @@
 namespace halvorin::symbologies::isbn {
 namespace {
 
-using upc::characterPosition;
-using upc::describeCharacter;
-
 constexpr std::u16string_view kSource = u"ISBN";
 constexpr std::u16string_view kLength = u"Should be 10 or 13 Digit Numbers";
 constexpr std::u16string_view kPrefix = u"ISBN-13 Should Begin with 978 or 979";

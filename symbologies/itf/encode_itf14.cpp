@@ -2,8 +2,8 @@
 
 #include <string>
 
+#include "symbologies/data_characters.h"
 #include "symbologies/encode_error.h"
-#include "symbologies/gs1/character_at.h"
 #include "symbologies/gs1/check_digit.h"
 #include "symbologies/itf/itf_patterns.h"
 
@@ -27,10 +27,10 @@ LinearSymbol encodeItf14(std::string_view digits, Itf14Options options) {
   for (std::size_t i = 0; i < digits.size(); ++i) {
     if (digits[i] < '0' || digits[i] > '9') {
       throw EncodeError(source, u"An Invalid Character Found in Bar Text",
-                        gs1::describeCharacter(digits, i) + " at position " +
-                            std::to_string(gs1::characterPosition(digits, i)) +
+                        describeCharacter(digits, i) + " at position " +
+                            std::to_string(characterPosition(digits, i)) +
                             " is not a digit: ITF-14 holds 13 digits, or 14 with the check digit",
-                        gs1::characterPosition(digits, i));
+                        characterPosition(digits, i));
     }
   }
   if (digits.size() != 13 && digits.size() != 14) {
@@ -38,7 +38,7 @@ LinearSymbol encodeItf14(std::string_view digits, Itf14Options options) {
         source, u"Should be 13 or 14 Digit Numbers",
         "ITF-14 holds 13 digits, or 14 with the check digit: " +
             (digits.empty() ? std::string("the text is empty")
-                            : gs1::quoted(digits) + " has " + std::to_string(digits.size())));
+                            : quoted(digits) + " has " + std::to_string(digits.size())));
   }
   std::string data(digits.substr(0, 13));
   const char check = gs1::mod10CheckDigit(data);

@@ -9,54 +9,9 @@ namespace {
 using runtime::Invoke;
 using runtime::Variant;
 
-constexpr std::array<std::u16string_view, 17> kMemberNames = {
-    u"Picture",   u"BackColor", u"AutoRedraw", u"ScaleMode", u"Font",     u"FontName",
-    u"FontSize",  u"Height",    u"Width",      u"CurrentX",  u"CurrentY", u"TextHeight",
-    u"TextWidth", u"Line",      u"Cls",        u"Image",     u"Print"};
-
 }  // namespace
 
-// The ids the last surface of this thread resolved, and whose they are. The object's control
-// block is kept (not the object): while it is kept, no other object can have it, so a surface
-// that shares it is the same object. Copied in and out, as surfaces may nest.
-template <typename Ids>
-struct KnownIds {
-  std::weak_ptr<runtime::Dispatch> owner;
-  const runtime::Dispatch* object = nullptr;
-  Ids ids{};
-
-  bool areOf(const runtime::ObjectRef& o) const noexcept {
-    return o && o.get() == object && !owner.owner_before(o) && !o.owner_before(owner);
-  }
-};
-
-KnownIds<Surface::Ids>& Surface::knownIds() {
-  thread_local KnownIds<Ids> known;
-  return known;
-}
-
-Surface::Surface(runtime::ObjectRef object) : object_(std::move(object)) {
-  const auto& known = knownIds();
-  if (known.areOf(object_)) ids_ = known.ids;
-}
-
-Surface::~Surface() {
-  if (!object_) return;
-  auto& known = knownIds();
-  if (!known.areOf(object_)) {  // (keeping the same owner again would cost two atomic counts)
-    known.owner = object_;
-    known.object = object_.get();
-  }
-  known.ids = ids_;
-}
-
-runtime::DispId Surface::resolve(Member member) {
-  static_assert(kMemberNames.size() == kMemberCount);
-  if (!object_) runtime::raise(runtime::RuntimeError::ObjectNotSet);
-  auto& slot = ids_[member];
-  if (!slot) slot = object_->memberId(kMemberNames[member]);
-  return *slot;
-}
+Surface::Surface(runtime::ObjectRef object) : members_(std::move(object)) {}
 
 void Surface::put(Member member, Variant value) {
   invoke(member, Invoke::Put, std::span<Variant>(&value, 1));
@@ -110,16 +65,13 @@ void Surface::print(std::u16string_view text) {
 namespace {
 
 // The screen's two factors, read by their ids once known.
+constexpr std::array<std::u16string_view, 2> kScreenMembers = {u"TwipsPerPixelX",
+                                                               u"TwipsPerPixelY"};
+
 float screenFactor(std::size_t which) {
-  static constexpr std::array<std::u16string_view, 2> kNames = {u"TwipsPerPixelX",
-                                                                u"TwipsPerPixelY"};
-  thread_local KnownIds<std::array<std::optional<runtime::DispId>, 2>> known;
-  const runtime::ObjectRef screen = runtime::screen();
-  if (!screen) runtime::raise(runtime::RuntimeError::ObjectNotSet);
-  if (!known.areOf(screen)) known = {screen, screen.get(), {}};
-  auto& id = known.ids[which];
-  if (!id) id = screen->memberId(kNames[which]);
-  return screen->invoke(*id, Invoke::Get, {}).toSingle();
+  MemberIds<kScreenMembers> screen(runtime::screen());
+  if (!screen.object()) runtime::raise(runtime::RuntimeError::ObjectNotSet);
+  return screen.invoke(which, Invoke::Get, {}).toSingle();
 }
 
 }  // namespace

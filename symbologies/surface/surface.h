@@ -10,11 +10,15 @@
 #include <string_view>
 
 #include "halvorin/runtime/dispatch.h"
+#include "symbologies/surface/member_ids.h"
 
 namespace halvorin::surface {
 
-template <typename Ids>
-struct KnownIds;
+// The members the library calls on a surface, by name; Surface::Member counts them in this order.
+inline constexpr std::array<std::u16string_view, 17> kSurfaceMembers = {
+    u"Picture",   u"BackColor", u"AutoRedraw", u"ScaleMode", u"Font",     u"FontName",
+    u"FontSize",  u"Height",    u"Width",      u"CurrentX",  u"CurrentY", u"TextHeight",
+    u"TextWidth", u"Line",      u"Cls",        u"Image",     u"Print"};
 
 inline constexpr std::int32_t kBlack = 0x000000;
 inline constexpr std::int32_t kWhite = 0xFFFFFF;
@@ -26,7 +30,6 @@ class Surface {
  public:
   // A null object is accepted here and raises 91 at the first operation.
   explicit Surface(runtime::ObjectRef object);
-  ~Surface();
   Surface(const Surface&) = delete;
   Surface& operator=(const Surface&) = delete;
 
@@ -84,22 +87,16 @@ class Surface {
     kMemberCount
   };
 
-  using Ids = std::array<std::optional<runtime::DispId>, kMemberCount>;
+  static_assert(kMemberCount == kSurfaceMembers.size());
 
-  // Resolves a member's id on first use (by name) and keeps it for the rest of the call, so a
-  // drawing loop does not look the name up once per module; the ids stay known for the next
-  // call on the same object (an object's ids do not change while it lives).
-  runtime::DispId resolve(Member member);
-  static KnownIds<Ids>& knownIds();
   runtime::Variant invoke(Member member, runtime::Invoke kind, std::span<runtime::Variant> args) {
-    const std::optional<runtime::DispId>& known = ids_[member];
-    const runtime::DispId id = known ? *known : resolve(member);
-    return object_->invoke(id, kind, args);
+    return members_.invoke(member, kind, args);
   }
   void put(Member member, runtime::Variant value);
 
-  runtime::ObjectRef object_;
-  Ids ids_{};
+  // The object, with the ids of its members looked up on first use and kept for the next
+  // surface on the same object.
+  MemberIds<kSurfaceMembers> members_;
 };
 
 // The screen's twips-per-pixel factors, fetched afresh from the screen object at each use.

@@ -1,26 +1,18 @@
 // The checks every EAN/UPC-family encoder makes of its data, and the refusals they raise: the
 // data is UTF-8, and a refusal names a character by its position counted in characters (1 for
-// the first) and by itself, so that a person finds it in what they typed.
+// the first) and by itself (symbologies/data_characters.h).
 #pragma once
 
 #include <cstddef>
 #include <string>
 #include <string_view>
 
+#include "symbologies/data_characters.h"
+
 namespace halvorin::symbologies::upc {
 
 inline constexpr std::u16string_view kInvalidCharacter = u"An Invalid Character Found in Bar Text";
 inline constexpr std::u16string_view kWrongCheckDigit = u"Wrong Check Digit in Bar Text";
-
-// How many characters the UTF-8 `text` holds (a byte that is not UTF-8 counts as one).
-std::size_t characterCount(std::string_view text);
-
-// The 1-based character position of the byte at `index` of `text`.
-std::size_t characterPosition(std::string_view text, std::size_t index);
-
-// "'A' (U+0041)" for the character that starts at byte `index`; "byte 0xFF" where the bytes
-// there are not UTF-8, "control character U+0009" for what would not show.
-std::string describeCharacter(std::string_view text, std::size_t index);
 
 // Raises the invalid-character refusal (with `source`) at the first byte of `text` that is not
 // '0' to '9'. `where` names the text in the detail when it is not the data itself

@@ -134,49 +134,6 @@ TEST(Threads, DrawAtTheirOwnResolutions) {
   EXPECT_EQ(mismatches.load(), 0);
 }
 
-// A thread draws every symbol on its own box, emptied after each draw: whatever the draw
-// before asked for (another scale, a caption font, PDF417 rows, vectors) or however it failed, a
-// draw gives what it gives on a thread that never drew.
-TEST(Threads, ADrawGivesWhatItGivesOnAThreadThatNeverDrew) {
-  struct Request {
-    Symbology symbology;
-    std::string text;
-    Options options;
-  };
-  const std::vector<Request> requests = {
-      {Symbology::Code128, "AB12", {.caption = true, .scale = 3}},
-      {Symbology::PDF417, "rows ten modules high", {.rowHeight = 10}},
-      {Symbology::EAN13, "400638133393", {.caption = true, .dpi = 150}},
-      {Symbology::Code39, "A1", {.caption = true, .captionFont = "DejaVu Serif"}},
-      {Symbology::EAN8, "12X4567", {}},  // refused after its surface is set up
-      {Symbology::UPCA, "01234567890", {.caption = true, .scale = 1}},
-      {Symbology::PDF417, "level 5", {.level = 5}},
-      {Symbology::Code128, "AB12", {}},
-  };
-  // Each request's PNG and SVG (or its error), on a thread of its own.
-  const auto drawn = [](const Request& r) {
-    try {
-      const Image image = draw(r.symbology, r.text, r.options);
-      const std::vector<std::uint8_t> png = image.png();
-      return std::string(png.begin(), png.end()) + image.svg();
-    } catch (const Error& e) {
-      return "error " + std::to_string(e.number()) + " " + e.description();
-    }
-  };
-  std::vector<std::string> alone;
-  for (const Request& r : requests) {
-    std::thread([&] { alone.push_back(drawn(r)); }).join();
-  }
-  ASSERT_TRUE(alone[4].starts_with("error "));
-  for (int pass = 0; pass < 2; ++pass) {
-    for (std::size_t i = 0; i < requests.size(); ++i) {
-      // Forwards, then backwards: every request after others than before.
-      const std::size_t k = pass == 0 ? i : requests.size() - 1 - i;
-      EXPECT_EQ(drawn(requests[k]), alone[k]) << "request " << k << ", pass " << pass;
-    }
-  }
-}
-
 std::size_t blackPixels(const Image& image) {
   const auto pixels = image.pixels();
   return static_cast<std::size_t>(std::count(pixels.begin(), pixels.end(), 0x000000u));

@@ -125,6 +125,17 @@ const Refusal kRefusals[] = {
      "Bar Text Too Long for a PDF417 Symbol",
      "the text is too long for PDF417",
      std::nullopt},
+    // Longer than the method holds, though the encoder would fit it at a lower level: the
+    // method's error, as for any text it refuses.
+    {"Pdf417TooLongForTheMethod",
+     Symbology::PDF417,
+     std::string(1820, 'x'),
+     {},
+     kObjectError,
+     "PDF417",
+     "Bar Text Too Long for a PDF417 Symbol",
+     "the text is too long for PDF417",
+     std::nullopt},
     {"Pdf417Strict",
      Symbology::PDF417,
      "Price: 5\xE2\x82\xAC, 3\xCE\xA9",

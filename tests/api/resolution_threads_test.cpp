@@ -100,5 +100,57 @@ TEST(Threads, DrawsAtDifferentResolutionsGiveWhatTheyGiveAlone) {
   EXPECT_EQ(wrong.load(), 0);
 }
 
+// A thread draws every symbol on its own box, emptied after each draw: whatever the draw
+// before asked for (another scale, a caption font, PDF417 rows, vectors) or however it failed, a
+// draw gives what it gives on a thread that never drew.
+TEST(Threads, ADrawGivesWhatItGivesOnAThreadThatNeverDrew) {
+  struct Drawn {
+    Symbology symbology;
+    std::string text;
+    Options options;
+  };
+  const std::vector<Drawn> requests = {
+      {Symbology::Code128, "AB12", {.caption = true, .scale = 3}},
+      {Symbology::PDF417, "rows ten modules high", {.rowHeight = 10}},
+      {Symbology::EAN13, "400638133393", {.caption = true, .dpi = 150}},
+      {Symbology::Code39, "A1", {.caption = true, .captionFont = "DejaVu Serif"}},
+      {Symbology::EAN8, "12X4567", {}},  // refused after its surface is set up
+      {Symbology::UPCA, "01234567890", {.caption = true, .scale = 1}},
+      {Symbology::PDF417, "level 5", {.level = 5}},
+      {Symbology::Code128, "AB12", {}},
+  };
+  // Each request's PNG and SVG (or its error), on a thread of its own.
+  const auto drawn = [](const Drawn& r) {
+    try {
+      const Image image = draw(r.symbology, r.text, r.options);
+      const std::vector<std::uint8_t> png = image.png();
+      return std::string(png.begin(), png.end()) + image.svg();
+    } catch (const Error& e) {
+      return "error " + std::to_string(e.number()) + " " + e.description();
+    }
+  };
+  std::vector<std::string> alone;
+  for (const Drawn& r : requests) {
+    std::thread([&] { alone.push_back(drawn(r)); }).join();
+  }
+  ASSERT_TRUE(alone[4].starts_with("error "));
+  // Forwards, then backwards, so that every request comes after others than before; on four
+  // threads at once, each starting at another request.
+  std::atomic<int> mismatches{0};
+  std::vector<std::thread> threads;
+  for (std::size_t t = 0; t < 4; ++t) {
+    threads.emplace_back([&, t] {
+      for (std::size_t i = 0; i < 2 * requests.size(); ++i) {
+        const std::size_t n = requests.size();
+        const std::size_t step = (t * 3 + i) % (2 * n);
+        const std::size_t k = step < n ? step : 2 * n - 1 - step;
+        if (drawn(requests[k]) != alone[k]) ++mismatches;
+      }
+    });
+  }
+  for (std::thread& thread : threads) thread.join();
+  EXPECT_EQ(mismatches.load(), 0);
+}
+
 }  // namespace
 }  // namespace halvorin

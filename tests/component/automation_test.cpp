@@ -11,6 +11,7 @@
 #include "halvorin/runtime/creation.h"
 #include "halvorin/runtime/error.h"
 #include "support/error_number.h"
+#include "support/recorded_drawing.h"
 #include "support/stand_in_surface.h"
 
 namespace halvorin::component {
@@ -19,9 +20,8 @@ namespace {
 using runtime::Status;
 using runtime::Variant;
 using testing::errorNumberOf;
-using testing::Recording;
-using testing::RecordingScreen;
 using testing::StandInSurface;
+using testing::traceOf;
 namespace status = runtime::status;
 
 runtime::ClassFactory* factory() {
@@ -104,16 +104,6 @@ TEST(Component, OffersItsTypeInformationAndNames) {
   const std::u16string_view unknown[] = {u"Code93"};
   EXPECT_EQ(object->GetIDsOfNames(unknown, 1, 0, ids), status::kUnknownName);
   object->Release();
-}
-
-// Draws on a recording stand-in with `call`; returns the surface's operations.
-std::vector<std::string> traceOf(const std::function<void(runtime::ObjectRef)>& call) {
-  Recording recording;
-  RecordingScreen screen(recording);
-  const runtime::ObjectRef surface = std::make_shared<runtime::RecordingObject>(
-      std::make_shared<StandInSurface>(), "surface", recording.listener());
-  call(surface);
-  return recording.describe();
 }
 
 TEST(Component, LateBoundCallsMakeTheSameOperationsAsDirectOnes) {

@@ -8,6 +8,7 @@
 #include "halvorin/component/quen_barcode.h"
 #include "halvorin/runtime/error.h"
 #include "halvorin/runtime/text.h"
+#include "support/recorded_drawing.h"
 #include "support/stand_in_surface.h"
 #include "symbologies/ean/draw_ean.h"
 
@@ -15,19 +16,8 @@ namespace halvorin::component {
 namespace {
 
 using runtime::Variant;
-using testing::Recording;
-using testing::RecordingScreen;
 using testing::StandInSurface;
-
-// The operations a call makes on a recording stand-in surface (and the screen).
-std::vector<std::string> traceOf(const std::function<void(runtime::ObjectRef&)>& call) {
-  Recording recording;
-  RecordingScreen screen(recording);
-  runtime::ObjectRef surface = std::make_shared<runtime::RecordingObject>(
-      std::make_shared<StandInSurface>(), "surface", recording.listener());
-  call(surface);
-  return recording.describe();
-}
+using testing::traceOf;
 
 struct Method {
   std::u16string_view name;

@@ -26,15 +26,22 @@ TEST(Modules, DrawAsEachLineOnItsOwn) {
     Box separate(options);
     const int width = pick(4, 40);
     for (Box* box : {&runs, &separate}) box->sizePixels(width, 30);
-    const std::vector<Variant> tops = {std::int16_t{5}, 5.0, std::int32_t{-3}, 2.5};
-    const std::vector<Variant> bottoms = {72.0, std::int16_t{20}, std::int32_t{40}, 22.5};
+    // Ends of every type Line reads, two values of each in turn: whole numbers, Doubles (one
+    // of them -0.0), Singles, Booleans, and Strings, which the box never keeps.
+    const std::vector<Variant> tops = {
+        std::int16_t{5}, 5.0,           std::int32_t{-3}, 2.5,
+        Variant(-0.0),   Variant(2.5f), Variant(7.5f),    Variant(true),
+        Variant(false),  Variant(u"5")};
+    const std::vector<Variant> bottoms = {
+        72.0,           std::int16_t{20}, std::int32_t{40}, 22.5,           Variant(0.0),
+        Variant(22.5f), Variant(12.5f),   Variant(true),    Variant(false), Variant(u"20")};
     Variant top = tops[0], bottom = bottoms[0];
     std::vector<Step> steps;
     for (int i = 0; i < 200; ++i) {
       switch (pick(0, 9)) {
         case 0:  // other ends
-          top = tops[static_cast<std::size_t>(pick(0, 3))];
-          bottom = bottoms[static_cast<std::size_t>(pick(0, 3))];
+          top = tops[static_cast<std::size_t>(pick(0, static_cast<int>(tops.size()) - 1))];
+          bottom = bottoms[static_cast<std::size_t>(pick(0, static_cast<int>(bottoms.size()) - 1))];
           break;
         case 1:  // something else between the modules
           steps.push_back([h = pick(10, 40)](Box& b) { b.put(u"Height", h * 15.0); });

@@ -89,7 +89,9 @@ TEST(Vectors, TextBecomesOneOutlinePerGlyphShape) {
   ASSERT_EQ(glyphs.size(), 4u);  // the space has no outline
   EXPECT_EQ(glyphs[0]->shape, glyphs[2]->shape);
   EXPECT_NE(glyphs[0]->shape, glyphs[1]->shape);
-  EXPECT_THAT(glyphs[0]->shape->path, ::testing::StartsWith("M"));
+  ASSERT_FALSE(glyphs[0]->shape->outline.empty());
+  EXPECT_EQ(glyphs[0]->shape->outline.front().kind, OutlineCommand::Kind::MoveTo);
+  EXPECT_EQ(glyphs[0]->shape->outline.back().kind, OutlineCommand::Kind::Close);
   EXPECT_EQ(glyphs[0]->x, 3);
   EXPECT_LT(glyphs[0]->x, glyphs[1]->x);
   EXPECT_GT(glyphs[0]->width, 0);

@@ -15,6 +15,14 @@ int RecordedDrawing::make(const std::function<void(runtime::ObjectRef& zObj)>& d
   return error ? error->number() : 0;
 }
 
+std::vector<std::string> traceOf(const std::function<void(runtime::ObjectRef& zObj)>& call) {
+  RecordedDrawing d;
+  RecordingScreen screen(d.recording);
+  runtime::ObjectRef zObj = d.recordingSurface();
+  call(zObj);
+  return d.ops();
+}
+
 bool isLine(const std::string& op) { return op.rfind("call Line", 0) == 0; }
 
 std::vector<std::string> lineCalls(const std::vector<std::string>& ops) {

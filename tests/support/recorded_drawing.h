@@ -33,6 +33,10 @@ struct RecordedDrawing {
   std::optional<runtime::Error> error;  // the last drawing's
 };
 
+// The operations `call` makes on a new recorded stand-in and on the screen; an error it raises
+// goes on to the caller.
+std::vector<std::string> traceOf(const std::function<void(runtime::ObjectRef& zObj)>& call);
+
 bool isLine(const std::string& op);
 std::vector<std::string> lineCalls(const std::vector<std::string>& ops);
 std::vector<std::string> withoutLines(const std::vector<std::string>& ops);

@@ -3,9 +3,10 @@
 // surface's top left corner at (0, 0); elements are painted in order over the background.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
-#include <string>
 #include <vector>
 
 #include "halvorin/export.h"
@@ -15,10 +16,50 @@ namespace halvorin::picturebox {
 
 class Picture;
 
-// A glyph's outline in its font's units, y up, as SVG path data ("M 0 0 L 120 0 ... Z"), and its
-// bounding box.
+// A point of a glyph's outline, in its font's units, y up.
+struct OutlinePoint {
+  double x = 0;
+  double y = 0;
+
+  bool operator==(const OutlinePoint&) const = default;
+};
+
+// One step of a glyph's outline. Each contour starts with a move and ends with a close; the
+// lines and curves between go on from where the step before ended.
+struct OutlineCommand {
+  enum class Kind : std::uint8_t {
+    MoveTo,       // to points[0], starting a contour
+    LineTo,       // to points[0]
+    QuadraticTo,  // to points[1], with points[0] its control point
+    CubicTo,      // to points[2], with points[0] and points[1] its control points
+    Close,        // back to the contour's start
+  };
+  Kind kind = Kind::MoveTo;
+  std::array<OutlinePoint, 3> points{};
+
+  // How many of `points` the step has: the rest are unused.
+  constexpr std::size_t pointCount() const noexcept {
+    switch (kind) {
+      case Kind::MoveTo:
+      case Kind::LineTo:
+        return 1;
+      case Kind::QuadraticTo:
+        return 2;
+      case Kind::CubicTo:
+        return 3;
+      case Kind::Close:
+        break;
+    }
+    return 0;
+  }
+
+  bool operator==(const OutlineCommand&) const = default;
+};
+
+// A glyph's outline in its font's units, y up (a font's units are whole numbers), and its
+// bounding box. The SVG writer turns it into path data, the PDF writer into cairo's paths.
 struct GlyphShape {
-  std::string path;
+  std::vector<OutlineCommand> outline;  // empty for a glyph with no outline (a space)
   double minX = 0;
   double minY = 0;
   double maxX = 0;

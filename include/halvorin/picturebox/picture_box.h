@@ -107,15 +107,19 @@
 // shared behind a lock).
 #pragma once
 
-#include <cstdint>
 #include <memory>
+#include <span>
 #include <string_view>
 
 #include "halvorin/export.h"
 #include "halvorin/image/picture.h"
 #include "halvorin/image/size_limits.h"
 #include "halvorin/picturebox/font_object.h"
-#include "halvorin/runtime/dispatch_object.h"
+#include "halvorin/runtime/dispatch.h"
+
+namespace halvorin::picturebox {
+class PictureBoxState;  // what the box holds and does; not part of the interface
+}  // namespace halvorin::picturebox
 
 HALVORIN_PUBLIC_BEGIN
 namespace halvorin::picturebox {
@@ -131,7 +135,7 @@ struct PictureBoxOptions {
 };
 inline constexpr int kMaxModuleRows = 100;
 
-class PictureBox : public runtime::DispatchObject {
+class PictureBox : public runtime::Dispatch {
  public:
   PictureBox();
   // A scale outside 1 to kMaxScale raises 5.
@@ -160,42 +164,7 @@ class PictureBox : public runtime::DispatchObject {
   std::shared_ptr<Picture> picture() const;
 
  private:
-  // invoke for every call but the next module of a barcode.
-  runtime::Variant invokeOtherwise(runtime::DispId id, runtime::Invoke kind,
-                                   std::span<runtime::Variant> args);
-  // Every member but a Line.
-  runtime::Variant invokeMember(runtime::DispId id, runtime::Invoke kind,
-                                std::span<runtime::Variant> args);
-
-  // The modules of a barcode after the second: a run of Line calls with the same flags and ends
-  // at whole columns, each one store into a row of the raster that only this box holds. Ended
-  // (and the print position brought up to date) by every other call and by snapshot(), which
-  // are what may move or share that row.
-  struct ModuleRun {
-    std::uint32_t* row = nullptr;  // the band's row at column 0; null when no run is on
-    runtime::Variant flags;
-    runtime::Variant y1;
-    runtime::Variant y2;
-    std::uint64_t columns = 0;
-    std::int64_t scale = 1;
-    std::int32_t lastX = 0;
-  };
-  void startRun(std::span<const runtime::Variant> args) noexcept;
-  // The run's module at column x (0 <= x < columns): its pixels stored into the band's row.
-  void storeRunModule(std::int32_t x, std::uint32_t pixel) noexcept {
-    std::uint32_t* at = run_.row + x * run_.scale;
-    for (std::int64_t c = 0; c < run_.scale; ++c) at[c] = pixel;
-    run_.lastX = x;
-  }
-  // A module of the run given other ends that cover the same rows (EAN's guard bars, cut by
-  // the bottom edge as its data bars are): drawn as the run's next, its ends the run's from
-  // now on. False, with nothing done, for any other call.
-  bool continueRunWithOtherEnds(runtime::Invoke kind, std::span<runtime::Variant> args);
-  void endRun() const noexcept;
-
-  struct State;
-  std::unique_ptr<State> state_;
-  mutable ModuleRun run_;
+  std::unique_ptr<PictureBoxState> state_;
 };
 
 // True when a font of the family (compared without regard to case) can be found, as FontName

@@ -19,8 +19,7 @@ class StandardScreen : public DispatchObject {
  public:
   StandardScreen();
 
-  // The two members, found and read without the table.
-  DispId memberId(std::u16string_view name) override;
+  // The two members read without the table.
   Variant invoke(DispId id, Invoke kind, std::span<Variant> args) override;
 
   float twipsPerPixelX() const noexcept { return x_.load(); }

@@ -201,16 +201,6 @@ class Variant {
   bool sameScalar(const Variant& other) const noexcept {
     return type_ == other.type_ && !ownsResource() && value_.bits == other.value_.bits;
   }
-  // sameScalar for a `scalar` known to hold neither a String nor an Object.
-  bool sameAsScalar(const Variant& scalar) const noexcept {
-    return type_ == scalar.type_ && value_.bits == scalar.value_.bits;
-  }
-  // Becomes a copy of `scalar`, for a Variant that holds neither a String nor an Object and a
-  // `scalar` known to hold neither either: two stores, with nothing to release or retain.
-  void assignScalar(const Variant& scalar) noexcept {
-    type_ = scalar.type_;
-    value_.bits = scalar.value_.bits;
-  }
 
  private:
   explicit Variant(VarType type) noexcept : type_(type) { value_.bits = 0; }

@@ -1,20 +1,18 @@
 // What we draw on the picture box, read back by a real decoder.
 #include <gtest/gtest.h>
 
-#include "halvorin/component/quen_barcode.h"
-#include "halvorin/picturebox/picture_box.h"
 #include "halvorin/runtime/text.h"
 #include "support/decode.h"
+#include "support/picture_box_call.h"
 
 namespace halvorin {
 namespace {
 
+using testing::Method;
+
 std::shared_ptr<picturebox::Picture> drawCode128(std::u16string text, bool caption) {
-  auto box = std::make_shared<picturebox::PictureBox>();
-  runtime::ObjectRef zObj = box;
-  double barHeight = 1;
-  component::quenBarcode().Code128(zObj, barHeight, text, caption);
-  return box->snapshot();
+  return testing::drawnOnPictureBox({Method::Code128, 1, 1, std::move(text), false, caption})
+      ->snapshot();
 }
 
 std::string allOfSetB() {

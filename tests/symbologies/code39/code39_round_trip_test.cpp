@@ -8,16 +8,16 @@
 #include "halvorin/runtime/text.h"
 #include "support/decode.h"
 #include "support/error_number.h"
+#include "support/picture_box_call.h"
 
 namespace halvorin {
 namespace {
 
+using testing::Method;
+
 std::shared_ptr<picturebox::Picture> drawCode39(std::u16string text, bool check, bool caption) {
-  auto box = std::make_shared<picturebox::PictureBox>();
-  runtime::ObjectRef zObj = box;
-  double zBarH = 1;
-  component::quenBarcode().Code39(zObj, zBarH, text, check, caption);
-  return box->snapshot();
+  return testing::drawnOnPictureBox({Method::Code39, 1, 1, std::move(text), check, caption})
+      ->snapshot();
 }
 
 struct Case {

@@ -1,10 +1,9 @@
 // What we draw on the picture box, read back by a real decoder.
 #include <gtest/gtest.h>
 
-#include "halvorin/component/quen_barcode.h"
-#include "halvorin/picturebox/picture_box.h"
 #include "halvorin/runtime/text.h"
 #include "support/decode.h"
+#include "support/picture_box_call.h"
 #include "symbologies/ean/ean_tables.h"
 #include "symbologies/ean/encode_ean.h"
 
@@ -13,17 +12,11 @@ namespace {
 
 using testing::Format;
 
+using testing::Method;
+
 std::shared_ptr<picturebox::Picture> drawEAN(const std::string& digits, bool caption) {
-  auto box = std::make_shared<picturebox::PictureBox>();
-  runtime::ObjectRef zObj = box;
-  std::int16_t barHeight = 1;
-  std::u16string text = runtime::fromUtf8(digits);
-  component::quenBarcode barcode;
-  if (digits.size() == 12) {
-    barcode.EAN13(zObj, barHeight, text, caption);
-  } else {
-    barcode.EAN8(zObj, barHeight, text, caption);
-  }
+  const auto box = testing::drawnOnPictureBox({digits.size() == 12 ? Method::EAN13 : Method::EAN8,
+                                               1, 1, runtime::fromUtf8(digits), false, caption});
   // The drawing is the box's persistent picture.
   EXPECT_NE(box->picture(), nullptr);
   return box->picture();

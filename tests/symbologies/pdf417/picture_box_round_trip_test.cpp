@@ -14,6 +14,7 @@
 #include "halvorin/runtime/screen.h"
 #include "runtime/codepage.h"
 #include "support/decode.h"
+#include "support/picture_box_call.h"
 #include "test_text.h"
 
 namespace halvorin::pdf417 {
@@ -38,9 +39,8 @@ void drawOn(const std::shared_ptr<picturebox::PictureBox>& box, std::u16string t
 }
 
 std::shared_ptr<picturebox::Picture> drawn(const std::u16string& text) {
-  const auto box = preparedBox();
-  drawOn(box, text);
-  return box->snapshot();
+  return testing::drawnOnPictureBox({testing::Method::PDF417, 1, 1, text, false, false})
+      ->snapshot();
 }
 
 std::string mixedText(std::size_t size) {

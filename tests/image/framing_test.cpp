@@ -1,0 +1,78 @@
+// A picture cut or widened to a frame: every device pixel where the frame puts it, the fill
+// where the picture has none, and the picture's rows shared when the frame takes them whole.
+#include "image/framing.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "halvorin/runtime/error.h"
+#include "image/pixel_rows.h"
+#include "image/raster.h"
+
+namespace halvorin::picturebox {
+namespace {
+
+constexpr std::uint32_t kFill = 0xABCDEF;
+
+// 12 x 10 device pixels at scale 2, its surface starting at device pixel (2, 4): white with a
+// bar, a band of two colours and a last row of its own.
+Picture sample() {
+  Raster raster(12, 10, 0xFFFFFF);
+  raster.fillRect(3, 1, 5, 9, 0x000000);
+  raster.fillRect(0, 4, 6, 6, 0xFF0000);
+  raster.fillRect(6, 4, 12, 6, 0x00FF00);
+  raster.fillRect(0, 9, 12, 10, 0x0000FF);
+  return Picture(raster.rows(), PictureGeometry{2, 2, 4, 5, 3});
+}
+
+TEST(Framing, PutsEveryPixelWhereTheFrameSaysAndFillsTheRest) {
+  const Picture picture = sample();
+  const std::vector<std::uint32_t>& source = picture.pixels();
+  const SurfaceRect frames[] = {
+      {-1, -2, 5, 3},   // the whole picture
+      {0, 0, 5, 3},     // the surface: cut on every side
+      {-3, -4, 8, 6},   // widened on every side
+      {1, -1, 3, 2},    // a column of bars only
+      {-1, -6, 5, -4},  // above the picture
+      {-1, 4, 5, 7},    // below it
+      {-6, -2, -3, 3},  // left of it
+      {6, 0, 9, 1},     // right of it
+  };
+  for (const SurfaceRect& frame : frames) {
+    const Picture framed = framedPicture(picture, frame, kFill);
+    ASSERT_EQ(framed.width(), frame.width() * 2);
+    ASSERT_EQ(framed.height(), frame.height() * 2);
+    const int fromX = 2 + frame.left * 2;
+    const int fromY = 4 + frame.top * 2;
+    for (int y = 0; y < framed.height(); ++y) {
+      for (int x = 0; x < framed.width(); ++x) {
+        const int sx = fromX + x, sy = fromY + y;
+        const bool inside = sx >= 0 && sy >= 0 && sx < 12 && sy < 10;
+        ASSERT_EQ(framed.pixel(x, y), inside ? source[sy * 12 + sx] : kFill)
+            << "frame " << frame.left << "," << frame.top << " pixel " << x << "," << y;
+      }
+    }
+    EXPECT_EQ(framed.geometry().originX, -frame.left * 2);
+    EXPECT_EQ(framed.geometry().originY, -frame.top * 2);
+    EXPECT_EQ(framed.geometry().surfaceWidth, 5);
+    EXPECT_EQ(framed.pixels().size(), static_cast<std::size_t>(framed.width()) * framed.height());
+  }
+  // Whole rows are the picture's own.
+  const Picture whole = framedPicture(picture, {-1, -1, 5, 2}, kFill);
+  EXPECT_EQ(whole.rows().row(0), picture.rows().row(2));
+}
+
+TEST(Framing, RefusesAFrameOfNoArea) {
+  for (const SurfaceRect& frame : {SurfaceRect{0, 0, 0, 3}, SurfaceRect{2, 2, 1, 3}}) {
+    try {
+      (void)framedPicture(sample(), frame);
+      ADD_FAILURE() << "framed";
+    } catch (const runtime::Error& e) {
+      EXPECT_EQ(e.number(), 5);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace halvorin::picturebox
