@@ -189,7 +189,6 @@ PictureBox::~PictureBox() = default;
 
 void PictureBox::reset(const PictureBoxOptions& options) {
   auto fresh = std::make_unique<State>(options);
-  run_ = ModuleRun{};
   state_ = std::move(fresh);
 }
 
