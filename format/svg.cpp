@@ -13,6 +13,27 @@
 namespace halvorin::picturebox {
 namespace {
 
+// Every whole number below 2^53 is exact in a double.
+bool isWholeFontUnits(double value) {
+  return value == std::trunc(value) && std::fabs(value) < 9007199254740992.0;
+}
+
+char letterOf(OutlineCommand::Kind kind) {
+  switch (kind) {
+    case OutlineCommand::Kind::MoveTo:
+      return 'M';
+    case OutlineCommand::Kind::LineTo:
+      return 'L';
+    case OutlineCommand::Kind::QuadraticTo:
+      return 'Q';
+    case OutlineCommand::Kind::CubicTo:
+      return 'C';
+    case OutlineCommand::Kind::Close:
+      break;
+  }
+  return 'Z';
+}
+
 class SvgWriter {
  public:
   explicit SvgWriter(std::string& out) : out_(out) {}
@@ -28,15 +49,32 @@ class SvgWriter {
     out_.append(buffer, result.ptr);
     return *this;
   }
-  // A glyph outline's coordinate: a whole number (what fonts hold) as an integer, in full;
-  // anything else as number() writes it.
-  SvgWriter& fontUnits(double value) {
-    constexpr double kWholeBelow = 9007199254740992.0;  // 2^53: every whole number below is exact
-    if (value != std::trunc(value) || std::fabs(value) >= kWholeBelow) return number(value);
-    char buffer[24];
-    const auto result =
-        std::to_chars(buffer, buffer + sizeof buffer, static_cast<long long>(value));
-    out_.append(buffer, result.ptr);
+  // A glyph's outline as SVG path data, in font units, y up: each command's letter followed by
+  // its points, "x y" each, one space between numbers ("M0 0L120 0Q60 40 0 0Z"). Whole numbers
+  // (what fonts hold) are written as integers, in full; anything else as number() writes it.
+  SvgWriter& outline(const std::vector<OutlineCommand>& commands) {
+    // One command at a time: its letter and up to six numbers of at most 20 characters each,
+    // with a space before all but the first.
+    char buffer[1 + 6 * 21];
+    for (const OutlineCommand& c : commands) {
+      char* at = buffer;
+      *at++ = letterOf(c.kind);
+      bool first = true;
+      for (std::size_t i = 0; i < c.pointCount(); ++i) {
+        for (const double value : {c.points[i].x, c.points[i].y}) {
+          if (!first) *at++ = ' ';
+          first = false;
+          if (!isWholeFontUnits(value)) {
+            out_.append(buffer, at);
+            number(value);
+            at = buffer;
+            continue;
+          }
+          at = std::to_chars(at, buffer + sizeof buffer, static_cast<long long>(value)).ptr;
+        }
+      }
+      out_.append(buffer, at);
+    }
     return *this;
   }
   SvgWriter& text(std::string_view s) {
@@ -53,34 +91,6 @@ class SvgWriter {
  private:
   std::string& out_;
 };
-
-// A glyph's outline as SVG path data, in font units, y up: each command's letter followed by its
-// points, "x y" each, one space between numbers ("M0 0L120 0Q60 40 0 0Z").
-void writeOutline(SvgWriter& w, const std::vector<OutlineCommand>& outline) {
-  for (const OutlineCommand& c : outline) {
-    switch (c.kind) {
-      case OutlineCommand::Kind::MoveTo:
-        w.text("M");
-        break;
-      case OutlineCommand::Kind::LineTo:
-        w.text("L");
-        break;
-      case OutlineCommand::Kind::QuadraticTo:
-        w.text("Q");
-        break;
-      case OutlineCommand::Kind::CubicTo:
-        w.text("C");
-        break;
-      case OutlineCommand::Kind::Close:
-        w.text("Z");
-        break;
-    }
-    for (std::size_t i = 0; i < c.pointCount(); ++i) {
-      if (i != 0) w.text(" ");
-      w.fontUnits(c.points[i].x).text(" ").fontUnits(c.points[i].y);
-    }
-  }
-}
 
 std::string base64(const std::vector<std::uint8_t>& bytes) {
   static constexpr char kDigits[] =
@@ -174,8 +184,7 @@ std::string encodeSvg(const Picture& picture, double dpi) {
     const std::size_t id = ids.size();
     ids.emplace(e.shape.get(), id);
     w.text("<path id=\"g").number(static_cast<double>(id)).text("\" d=\"");
-    writeOutline(w, e.shape->outline);
-    w.text("\"/>\n");
+    w.outline(e.shape->outline).text("\"/>\n");
   }
   if (!ids.empty()) w.text("</defs>\n");
 

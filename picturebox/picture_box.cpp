@@ -188,8 +188,8 @@ PictureBox::PictureBox(const PictureBoxOptions& options)
 PictureBox::~PictureBox() = default;
 
 void PictureBox::reset(const PictureBoxOptions& options) {
-  auto fresh = std::make_unique<State>(options);
-  state_ = std::move(fresh);
+  // Made before the old state goes, so that a refused option leaves the box as it was.
+  state_ = std::make_unique<PictureBoxState>(options);
 }
 
 runtime::DispId PictureBox::memberId(std::u16string_view name) {

@@ -5,6 +5,7 @@
 #include FT_OUTLINE_H
 
 #include <cmath>
+#include <exception>
 
 #include "halvorin/runtime/error.h"
 
@@ -100,32 +101,50 @@ void findRuns(Glyph& glyph) {
 }
 
 // Takes FreeType's decomposition of an outline down as commands, in font units, y up: each
-// contour is closed before the next one starts, and the last when the outline ends.
+// contour is closed before the next one starts, and the last when the outline ends. The
+// callbacks run inside FreeType's C code, which an exception must not cross: a failure to store
+// a command (out of memory) stops the decomposition and is thrown again by rethrowFailure once
+// FreeType has returned.
 class OutlineWriter {
  public:
   explicit OutlineWriter(GlyphShape& shape) : shape_(shape) {}
 
   static int moveTo(const FT_Vector* to, void* self) {
-    auto& w = *static_cast<OutlineWriter*>(self);
-    w.close();
-    w.command(OutlineCommand::Kind::MoveTo, {to});
-    return 0;
+    return static_cast<OutlineWriter*>(self)->guarded([&](OutlineWriter& w) {
+      w.close();
+      w.command(OutlineCommand::Kind::MoveTo, {to});
+    });
   }
   static int lineTo(const FT_Vector* to, void* self) {
-    static_cast<OutlineWriter*>(self)->command(OutlineCommand::Kind::LineTo, {to});
-    return 0;
+    return static_cast<OutlineWriter*>(self)->guarded(
+        [&](OutlineWriter& w) { w.command(OutlineCommand::Kind::LineTo, {to}); });
   }
   static int conicTo(const FT_Vector* control, const FT_Vector* to, void* self) {
-    static_cast<OutlineWriter*>(self)->command(OutlineCommand::Kind::QuadraticTo, {control, to});
-    return 0;
+    return static_cast<OutlineWriter*>(self)->guarded([&](OutlineWriter& w) {
+      w.command(OutlineCommand::Kind::QuadraticTo, {control, to});
+    });
   }
   static int cubicTo(const FT_Vector* c1, const FT_Vector* c2, const FT_Vector* to, void* self) {
-    static_cast<OutlineWriter*>(self)->command(OutlineCommand::Kind::CubicTo, {c1, c2, to});
-    return 0;
+    return static_cast<OutlineWriter*>(self)->guarded([&](OutlineWriter& w) {
+      w.command(OutlineCommand::Kind::CubicTo, {c1, c2, to});
+    });
   }
   void finish() { close(); }
+  void rethrowFailure() const {
+    if (failure_) std::rethrow_exception(failure_);
+  }
 
  private:
+  template <typename Step>
+  int guarded(Step&& step) noexcept {
+    try {
+      step(*this);
+      return 0;
+    } catch (...) {
+      failure_ = std::current_exception();
+      return 1;  // any non-zero value makes FreeType stop and return it
+    }
+  }
   void close() {
     if (!shape_.outline.empty()) shape_.outline.push_back({OutlineCommand::Kind::Close, {}});
   }
@@ -139,6 +158,7 @@ class OutlineWriter {
   }
 
   GlyphShape& shape_;
+  std::exception_ptr failure_;
 };
 
 }  // namespace
@@ -349,7 +369,10 @@ GlyphOutline FontEngine::outline(const FontFace& face, char32_t character) {
                                &OutlineWriter::cubicTo,
                                0,
                                0};
-  if (FT_Outline_Decompose(&outline, &funcs, &writer) != 0) return GlyphOutline{};
+  if (FT_Outline_Decompose(&outline, &funcs, &writer) != 0) {
+    writer.rethrowFailure();
+    return GlyphOutline{};
+  }
   writer.finish();
   FT_BBox box;
   FT_Outline_Get_CBox(&outline, &box);
