@@ -4,7 +4,9 @@
 // same file again. Google Benchmark runs every case, stage and library many times in random
 // interleaving, so that drifts of a shared machine fall on both; the table gives per case and
 // stage both medians, the ratio zint / ours (above 1: we are faster), the spread (the
-// standard deviation over the mean of the repetitions) and both pictures' sizes.
+// standard deviation over the mean of the repetitions), both pictures' sizes and both PNG files'
+// bytes: ours of our picture, zint's of its own, and ours of zint's picture (the same pixels
+// through both writers).
 //
 //   versus_zint_bench [--folder DIR] [Google Benchmark flags: --benchmark_filter=code128, ...]
 //
@@ -31,6 +33,7 @@
 #include <vector>
 
 #include "bench/pdf417/bench_texts.h"
+#include "format/png.h"
 #include "halvorin/component/quen_barcode.h"
 #include "halvorin/picturebox/picture_box.h"
 #include "halvorin/picturebox/picture_files.h"
@@ -203,6 +206,7 @@ struct Prepared {
   runtime::ObjectRef box;
   std::unique_ptr<zint_symbol, void (*)(zint_symbol*)> zint{ZBarcode_Create(), ZBarcode_Delete};
   std::string ourSize, zintSize;
+  std::size_t ourBytes = 0, zintBytes = 0, oursOfZintBytes = 0;  // the PNG files
 
   explicit Prepared(Case k) : c(std::move(k)) {
     if (c.kind == Kind::PDF417) {
@@ -216,8 +220,23 @@ struct Prepared {
     box = ourBox;
     const auto picture = drawOurs(c, box);
     ourSize = std::to_string(picture->width()) + "x" + std::to_string(picture->height());
+    ourBytes = picturebox::encodePng(*picture, 96, 96).size();
     zintBuffer();
     zintSize = std::to_string(zint->bitmap_width) + "x" + std::to_string(zint->bitmap_height);
+    oursOfZintBytes = picturebox::encodePng(zintPicture(), 96, 96).size();
+  }
+
+  // zint's bitmap (RGB, three bytes a pixel) as a picture.
+  picturebox::Picture zintPicture() const {
+    const std::size_t count = static_cast<std::size_t>(zint->bitmap_width) *
+                              static_cast<std::size_t>(zint->bitmap_height);
+    std::vector<std::uint32_t> pixels(count);
+    const unsigned char* rgb = zint->bitmap;
+    for (std::size_t i = 0; i < count; ++i) {
+      pixels[i] =
+          std::uint32_t{rgb[3 * i]} << 16 | std::uint32_t{rgb[3 * i + 1]} << 8 | rgb[3 * i + 2];
+    }
+    return picturebox::Picture(zint->bitmap_width, zint->bitmap_height, std::move(pixels));
   }
 
   void setUp() { setUpZint(zint.get(), c, level, columns, rows); }
@@ -240,6 +259,15 @@ struct Prepared {
 
 fs::path folder = "/dev/shm";
 std::vector<std::unique_ptr<Prepared>> prepared;
+
+// The size of zint's PNG file of the case.
+std::size_t zintPngBytes(Prepared& p) {
+  const std::string path = (folder / ("halvorin-versus-size-" + p.c.id + ".png")).string();
+  p.zintPng(path);
+  const auto bytes = static_cast<std::size_t>(fs::file_size(path));
+  std::remove(path.c_str());
+  return bytes;
+}
 
 void run(benchmark::State& state, Prepared& p, Stage stage, bool ours) {
   switch (stage) {
@@ -311,8 +339,9 @@ class SideBySide : public benchmark::BenchmarkReporter {
   }
 
   void Finalize() override {
-    std::printf("%-38s %-9s %11s %6s %11s %6s %7s  %-9s %-9s\n", "case", "stage", "ours", "+-",
-                "zint", "+-", "zint/us", "our size", "zint size");
+    std::printf("%-38s %-9s %11s %6s %11s %6s %7s  %-9s %-9s %9s %10s %9s\n", "case", "stage",
+                "ours", "+-", "zint", "+-", "zint/us", "our size", "zint size", "our bytes",
+                "zint bytes", "ours of z");
     for (const auto& p : prepared) {
       for (Stage stage : kStages) {
         const std::string key = p->c.id + "/" + stageName(stage);
@@ -321,10 +350,11 @@ class SideBySide : public benchmark::BenchmarkReporter {
         if (ours == times_.end() || zint == times_.end()) continue;
         const Figures o = figuresOf(ours->second);
         const Figures z = figuresOf(zint->second);
-        std::printf("%-38s %-9s %11s %5.0f%% %11s %5.0f%% %7.2f  %-9s %-9s\n", p->c.name.c_str(),
-                    stageName(stage), formatTime(o.median).c_str(), o.spread * 100,
-                    formatTime(z.median).c_str(), z.spread * 100, z.median / o.median,
-                    p->ourSize.c_str(), p->zintSize.c_str());
+        std::printf("%-38s %-9s %11s %5.0f%% %11s %5.0f%% %7.2f  %-9s %-9s %9zu %10zu %9zu\n",
+                    p->c.name.c_str(), stageName(stage), formatTime(o.median).c_str(),
+                    o.spread * 100, formatTime(z.median).c_str(), z.spread * 100,
+                    z.median / o.median, p->ourSize.c_str(), p->zintSize.c_str(), p->ourBytes,
+                    p->zintBytes, p->oursOfZintBytes);
       }
     }
   }
@@ -438,6 +468,7 @@ int main(int argc, char** argv) {
   for (const Case& c : cases) {
     prepared.push_back(std::make_unique<Prepared>(c));
     Prepared* p = prepared.back().get();
+    p->zintBytes = zintPngBytes(*p);
     for (Stage stage : kStages) {
       for (const bool ours : {true, false}) {
         const std::string name =
