@@ -22,7 +22,8 @@ constexpr std::size_t kNearReward = 16;
 constexpr std::size_t kNearMostCredit = 1024;
 
 // What one thread keeps from one stream to the next: the room the tokens took, and a copy of
-// the rows when they do not lie one after the other.
+// the rows when they do not lie one after the other; each up to kKept entries.
+constexpr std::size_t kKept = std::size_t{1} << 18;
 struct Scratch {
   std::vector<std::uint32_t> tokens;
   std::vector<std::uint8_t> rows;
@@ -216,6 +217,14 @@ void deflateBands(std::span<const RowBand> bands, std::vector<std::uint8_t>& out
     size += band.row.size() * band.count;
     most += band.row.size() + (band.count - 1) * band.row.size() / 255 + 2;
   }
+  // A thread keeps the room of a label's stream, not that of the largest picture it wrote.
+  struct Trim {
+    Scratch& scratch;
+    ~Trim() {
+      if (scratch.tokens.size() > kKept) std::vector<std::uint32_t>().swap(scratch.tokens);
+      if (scratch.rows.size() > kKept) std::vector<std::uint8_t>().swap(scratch.rows);
+    }
+  } trim{scratch};
   DeflateTokens tokens(scratch.tokens, most);
   Repeats repeats(tokens);
   const std::uint8_t* rows = rowsInOrder(bands, scratch.rows);
