@@ -17,7 +17,7 @@ struct BarRows {
   // The picture with its bars made the height; none when they were that height already (or no
   // bars were found), so that the picture drawn is kept as it is.
   std::optional<picturebox::Picture> picture;
-  int rows;  // the data bars' height in device pixels, as they came out
+  int rows = 0;  // the data bars' height in device pixels, as they came out
 };
 
 // `drawn` (the picture box's picture, before framing) with its data bars `wanted` device rows

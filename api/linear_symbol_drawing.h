@@ -34,9 +34,10 @@ struct LinearLayout {
   double barBottom = 0;  // the bars' last row, as the legibility judgement takes a bar height
 };
 
-// Draws `symbol` on `box` (already holding the caption's font when `caption`): bars `barRows`
-// picture-box pixels high, its text with `caption`.
-LinearLayout drawLinearSymbol(picturebox::PictureBox& box, const symbologies::LinearSymbol& symbol,
-                              bool caption, int barRows, double dpi);
+// Draws `symbol` on `target` (already holding the caption's font when `caption`): bars
+// `barRows` picture-box pixels high, its text with `caption`.
+LinearLayout drawLinearSymbol(picturebox::PictureBox& target,
+                              const symbologies::LinearSymbol& symbol, bool caption, int barRows,
+                              double dpi);
 
 }  // namespace halvorin::api

@@ -168,6 +168,7 @@ Error explain(const runtime::Error& error, const CallContext& context) {
   } else if (number == runtime::kObjectError && description == "No Data Found in Bar Text") {
     detail = "PDF417 needs a text of at least one character";
   } else if ((number == runtime::kObjectError && symbology == Symbology::PDF417) ||
+             // NOLINTNEXTLINE(bugprone-branch-clone): as the last branch, before the bar heights
              (overflow && symbology == Symbology::PDF417)) {
     detail = tooLong(symbology);
   } else if (overflow && (symbology == Symbology::EAN13 || symbology == Symbology::EAN8) &&

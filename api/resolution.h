@@ -21,7 +21,7 @@ class DrawResolution {
   DrawResolution& operator=(const DrawResolution&) = delete;
 
  private:
-  runtime::TwipsPerPixel previous_;
+  runtime::TwipsPerPixel previous_{};
   std::optional<runtime::ThreadScreen> installed_;
 };
 

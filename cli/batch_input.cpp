@@ -10,13 +10,15 @@
 #include <stdexcept>
 #include <string_view>
 
+#include "cli/system_error_text.h"
+
 namespace halvorin::cli {
 namespace {
 
 constexpr std::size_t kPiece = std::size_t{1} << 16;
 
 [[noreturn]] void cannot(const std::string& what, const std::string& name) {
-  throw std::runtime_error("cannot " + what + " " + name + ": " + std::strerror(errno));
+  throw std::runtime_error("cannot " + what + " " + name + ": " + systemErrorText(errno));
 }
 
 // Reads into `buffer`; 0 at the end.

@@ -39,7 +39,7 @@ void BatchReport::add(std::size_t sequence, LineOutcome outcome) {
     }
     const std::lock_guard out(outLock_);
     if (waiting_.empty()) {
-      report(outcome);
+      report(outcome);  // NOLINT(bugprone-use-after-move): moved only into a waiting_ not empty
       ++next_;
     }
     for (auto it = waiting_.begin(); it != waiting_.end() && it->first == next_;

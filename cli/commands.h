@@ -13,12 +13,12 @@ namespace halvorin::cli {
 enum class Command { Help, Version, Draw, Samples, Register, Unregister, Batch };
 
 struct CommandInfo {
-  Command command;
+  Command command = Command::Help;
   std::optional<Symbology> symbology;  // the symbol commands' (Command::Draw)
-  const char* name;
-  const char* description;
-  const char* textName;  // the positional's name in the help, or nullptr for none
-  const char* textHelp;
+  const char* name = nullptr;
+  const char* description = nullptr;
+  const char* textName = nullptr;  // the positional's name in the help, or nullptr for none
+  const char* textHelp = nullptr;
 };
 
 std::span<const CommandInfo> commands();

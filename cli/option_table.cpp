@@ -76,7 +76,7 @@ TextEncoding encodingNamed(const std::string& option, const std::string& value) 
 
 using Given = GivenOptions;
 
-const OptionSpec kOptions[] = {
+constexpr OptionSpec kOptions[] = {
     {.names = "--bar-height",
      .valueName = "H",
      .help = "bar height: inches, a number such as 0.5 or 1.25 that is not negative, or with a "

@@ -19,13 +19,13 @@ using GivenOptions = std::set<std::string, std::less<>>;
 enum Takers : unsigned { kSymbolCommands = 1, kBatch = 2, kSamples = 4 };
 
 struct OptionSpec {
-  const char* names;  // as the parser takes them: "-o,--output"
+  const char* names = nullptr;  // as the parser takes them: "-o,--output"
   // The value's name in the help ("N", "DPI"); nullptr for a flag, which takes none.
-  const char* valueName;
+  const char* valueName = nullptr;
   // In the help, "{least}" and "{most}" stand for the bounds, "{command}" for the command's name.
-  const char* help;
-  const char* group;  // its heading in the help
-  unsigned takers;
+  const char* help = nullptr;
+  const char* group = nullptr;  // its heading in the help
+  unsigned takers = 0;
   Bounds<double> bounds = {0, 0};  // of a number, from the library's own limits
   // The symbologies it is for (nullptr: all), and how batch's help and messages name them
   // ("code39", "the linear codes"). Batch takes the option for every symbology, but when it

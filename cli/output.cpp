@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "cli/system_error_text.h"
 #include "io/output_file.h"
 
 namespace halvorin::cli {
@@ -23,7 +24,7 @@ constexpr int kUnknownCause = -1;
 
 [[noreturn]] void raiseStandardOutputError(int systemError) {
   std::string hint = "could not write standard output";
-  if (systemError != kUnknownCause) hint += std::string(": ") + std::strerror(systemError);
+  if (systemError != kUnknownCause) hint += std::string(": ") + systemErrorText(systemError);
   throw OutputError(
       runtime::Error(57, std::u16string(runtime::kLibrarySource), u"Device I/O error"),
       std::move(hint));
@@ -50,7 +51,7 @@ void writingFile(const picturebox::OutputFile& file, const std::string& path, St
     step();
   } catch (const runtime::Error& e) {
     std::string hint = "could not write '" + path + "'";
-    if (file.systemError() != 0) hint += std::string(": ") + std::strerror(file.systemError());
+    if (file.systemError() != 0) hint += std::string(": ") + systemErrorText(file.systemError());
     throw OutputError(e, std::move(hint));
   }
 }

@@ -7,6 +7,8 @@
 #include <stdexcept>
 #include <vector>
 
+#include "cli/system_error_text.h"
+
 namespace halvorin::cli {
 
 void TextKeeper::add(std::string_view bytes) {
@@ -50,7 +52,7 @@ ReadText readText(int fd, const std::string& name) {
   for (;;) {
     const ssize_t n = ::read(fd, buffer.data(), buffer.size());
     if (n < 0 && errno == EINTR) continue;
-    if (n < 0) throw std::runtime_error("cannot read " + name + ": " + std::strerror(errno));
+    if (n < 0) throw std::runtime_error("cannot read " + name + ": " + systemErrorText(errno));
     if (n == 0) break;
     keeper.add(std::string_view(buffer.data(), static_cast<std::size_t>(n)));
   }

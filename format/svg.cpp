@@ -134,7 +134,7 @@ std::string inchesFor(int pixels, double resolution) {
   const double high = count * (1 - 1e-6);
   const double target = quotient * (1 - 2.5e-6);
   for (int precision = 1;; ++precision) {
-    const std::string text = written(target, precision);
+    std::string text = written(target, precision);
     double value = 0;
     std::from_chars(text.data(), text.data() + text.size(), value);
     const double product = value * resolution;

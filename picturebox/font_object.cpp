@@ -21,7 +21,8 @@ FontObject::FontObject(std::u16string name, float size, bool bold)
   addMembers();
 }
 
-FontObject::FontObject(const FontObject& other)
+// (Not the base's copy: the member table is bound to the object it was made for.)
+FontObject::FontObject(const FontObject& other)  // NOLINT(bugprone-copy-constructor-init): above
     : runtime::DispatchObject(), name_(other.name_), size_(other.size_), bold_(other.bold_) {
   addMembers();
 }

@@ -62,7 +62,7 @@ std::shared_ptr<Picture> asPicture(runtime::ObjectRef object) {
 std::shared_ptr<const FontFace> findFace(std::u16string_view family, bool bold) {
   std::shared_ptr<const FontFace> face = findFontFamily(family, bold);
   if (!face) invalidValue();
-  constexpr std::int64_t kProbeEm = 16 * 64;
+  constexpr std::int64_t kProbeEm = std::int64_t{16} * 64;
   FontEngine::thisThread().font(*face, kProbeEm, kProbeEm);  // raises 380 for a broken file
   return face;
 }

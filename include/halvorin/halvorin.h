@@ -226,9 +226,9 @@ class Image {
   // The PNG file's bytes (1-bit greyscale for a black and white symbol).
   std::vector<std::uint8_t> png() const;
   // The SVG document: bars as rectangles, text as outlines. The drawing is kept as pixels only
-  // (recording its vectors too would make every draw a third slower), so the first SVG asked of
-  // an image draws the same request again with its vectors: the same symbol, for the cost of
-  // one more draw; later ones reuse that drawing.
+  // (recording its vectors too would slow every draw down), so the first SVG asked of an image
+  // draws the same request again with its vectors: the same symbol, for the cost of one more
+  // draw; later ones reuse that drawing.
   std::string svg() const;
   // The PDF file's bytes: one page the image's physical size (its pixels at dpi()), bars as
   // filled rectangles, text as filled outlines, so that it holds no font and needs none to

@@ -12,7 +12,6 @@ namespace {
 using runtime::checkedAdd;
 using runtime::checkedMul;
 using runtime::checkedNarrow;
-using runtime::Variant;
 
 constexpr std::int16_t kBarTop = 5;
 constexpr std::int16_t kFirstColumn = 5;  // advanced before each module: the first is column 6

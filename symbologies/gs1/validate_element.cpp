@@ -147,7 +147,7 @@ class ElementCheck {
   }
 
  private:
-  [[noreturn]] void refuse(std::u16string_view description, std::string detail,
+  [[noreturn]] void refuse(std::u16string_view description, const std::string& detail,
                            std::size_t dataIndex) const {
     const std::size_t index = element_.dataIndex + dataIndex;
     throw EncodeError(std::u16string(source_), std::u16string(description), ai_ + ": " + detail,

@@ -238,7 +238,7 @@ class Variant {
   // written as `bits` reads back as its own member on a little-endian machine.
   static_assert(std::endian::native == std::endian::little);
   union Value {
-    Value() noexcept {}
+    Value() noexcept : bits(0) {}
     ~Value() {}
     std::uint64_t bits;  // every alternative without a resource fits in these
     std::int16_t integer;
