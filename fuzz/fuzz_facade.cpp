@@ -565,6 +565,21 @@ testing::GreyPixels onLabel(const Image& image, int margin) {
   return out;
 }
 
+// The pixels made k x k, for the least k that makes them at least `height` high.
+testing::GreyPixels enlarged(const testing::GreyPixels& in, int height) {
+  const int k = (height + in.height - 1) / in.height;
+  testing::GreyPixels out{in.width * k, in.height * k, {}};
+  out.grey.reserve(static_cast<std::size_t>(out.width) * static_cast<std::size_t>(out.height));
+  for (int y = 0; y < out.height; ++y) {
+    for (int x = 0; x < out.width; ++x) {
+      out.grey.push_back(
+          in.grey[static_cast<std::size_t>(y / k) * static_cast<std::size_t>(in.width) +
+                  static_cast<std::size_t>(x / k)]);
+    }
+  }
+  return out;
+}
+
 // Checks an image; true when it was decoded (and so read back as it must).
 bool checkImage(const Image& image, const Request& r, std::uint8_t sample) {
   if (image.width() <= 0 || image.height() <= 0) fault("an empty image", r);
@@ -595,7 +610,12 @@ bool checkImage(const Image& image, const Request& r, std::uint8_t sample) {
   }
   const int margin =
       r.options.quietZone.kind() == QuietZone::Kind::Standard ? 0 : 20 * image.moduleDots();
-  const std::optional<Reading> read = testing::zxingReadAny(onLabel(image, margin));
+  testing::GreyPixels label = onLabel(image, margin);
+  // zxing-cpp's PDF417 detector looks for no symbol under 10 pixels high, a limit of its own (a
+  // symbol of three rows one module high, with modules of three pixels, is 9): such a symbol is
+  // read enlarged, every pixel made k x k, which changes none of its proportions.
+  if (r.symbology == Symbology::PDF417 && label.height < 40) label = enlarged(label, 40);
+  const std::optional<Reading> read = testing::zxingReadAny(label);
   if (!read) fault("reported no legibility warning, but zxing-cpp reads nothing", r);
   if (read->symbology != r.expected->symbology ||
       (!r.expected->text.empty() && read->text != r.expected->text)) {
