@@ -10,9 +10,9 @@
 #include "api/render.h"
 #include "halvorin/halvorin.h"
 #include "halvorin/runtime/error.h"
+#include "runtime/recording_object.h"
 #include "halvorin/runtime/text.h"
 #include "readers.h"
-#include "runtime/recording_object.h"
 
 namespace halvorin {
 namespace {
@@ -165,17 +165,10 @@ TEST(Pdf417Dimensions, TheDrawingHasTheColumnsRowsAndRowHeightAsked) {
   };
   const std::string text = "Oslo S \xE2\x86\x92 Bergen, 49 \xE2\x82\xAC, vogn 3 sete 42";
   const Case cases[] = {
-      {{}, {}, {}, {}, -1, -1, -1},
-      {0, {}, {}, {}, 0, -1, -1},
-      {8, {}, {}, {}, 8, -1, -1},
-      {{}, 1, {}, {}, -1, 1, -1},
-      {{}, 30, {}, {}, -1, 30, 3},
-      {{}, {}, 3, {}, -1, -1, 3},
-      {{}, {}, 90, {}, -1, 1, 90},
-      {6, 12, {}, 2, 6, 12, -1},
-      {2, 3, {}, 1, 2, 3, -1},
-      {5, {}, 20, 8, 5, -1, 20},
-      {4, 6, {}, 3, 4, 6, -1},
+      {{}, {}, {}, {}, -1, -1, -1}, {0, {}, {}, {}, 0, -1, -1},  {8, {}, {}, {}, 8, -1, -1},
+      {{}, 1, {}, {}, -1, 1, -1},   {{}, 30, {}, {}, -1, 30, 3}, {{}, {}, 3, {}, -1, -1, 3},
+      {{}, {}, 90, {}, -1, 1, 90},  {6, 12, {}, 2, 6, 12, -1},   {2, 3, {}, 1, 2, 3, -1},
+      {5, {}, 20, 8, 5, -1, 20},    {4, 6, {}, 3, 4, 6, -1},
       // Three rows one module high: six pixels in all, which verify reads.
       {0, 30, {}, 1, 0, 30, 3},
   };
