@@ -210,10 +210,15 @@ std::string utf8Of(const std::u32string& s) {
 }
 
 // What a scanner shows of the code page's symbol: each byte as ISO/IEC 8859-1, since the symbol
-// carries no ECI; "?" for a character outside the code page.
+// carries no ECI; "?" for a character outside the code page. The component takes its text as
+// UTF-16 code units, each converted on its own: a character beyond U+FFFF is two of them, neither
+// in the code page, and becomes "??".
 std::string codePageReading(const std::u32string& s) {
   std::string out;
-  for (const char32_t c : s) appendUtf8(out, cp1252(c).value_or('?'));
+  for (const char32_t c : s) {
+    if (c > 0xFFFF) out += '?';
+    appendUtf8(out, cp1252(c).value_or('?'));
+  }
   return out;
 }
 
