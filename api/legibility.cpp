@@ -75,9 +75,9 @@ std::vector<int> runsOf(const picturebox::Picture& drawn, int y, std::size_t mos
 
 // A PDF417 row starts with its start pattern: a bar of 8 modules, then a space, bar, space, bar,
 // space and bar of one module each. The pattern as drawn says what a module came out at.
-std::optional<std::string> pdf417Modules(const picturebox::Picture& drawn, double rowPixels,
-                                         double dpi) {
-  const std::optional<picturebox::SurfaceRect> ink = picturebox::inkBounds(drawn);
+std::optional<std::string> pdf417Modules(const picturebox::Picture& drawn,
+                                         const std::optional<picturebox::SurfaceRect>& ink,
+                                         double rowPixels, double dpi) {
   const auto unreadable = [dpi] {
     return "at " + number(dpi, "%.0f") +
            " dpi the symbol's modules come out at less than a device pixel each: no reader reads "
@@ -103,8 +103,9 @@ std::optional<std::string> pdf417Modules(const picturebox::Picture& drawn, doubl
 }  // namespace
 
 std::optional<std::string> whyUnreadable(Symbology symbology, const picturebox::Picture& drawn,
+                                         const std::optional<picturebox::SurfaceRect>& ink,
                                          double barPixels, double rowPixels, double dpi) {
-  if (symbology == Symbology::PDF417) return pdf417Modules(drawn, rowPixels, dpi);
+  if (symbology == Symbology::PDF417) return pdf417Modules(drawn, ink, rowPixels, dpi);
   return linearBars(symbology, drawn, barPixels, dpi);
 }
 

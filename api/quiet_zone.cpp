@@ -83,10 +83,10 @@ picturebox::SurfaceRect barBounds(const picturebox::Picture& picture, Symbology 
 
 }  // namespace
 
-picturebox::SurfaceRect quietZoneFrame(const picturebox::Picture& picture, Symbology symbology,
-                                       const QuietZone& quietZone, double dpi,
+picturebox::SurfaceRect quietZoneFrame(const picturebox::Picture& picture,
+                                       const std::optional<picturebox::SurfaceRect>& ink,
+                                       Symbology symbology, const QuietZone& quietZone, double dpi,
                                        const DrawnBars* drawnBars) {
-  const std::optional<picturebox::SurfaceRect> ink = picturebox::inkBounds(picture);
   if (!ink) return picturebox::surfaceRect(picture);
   if (quietZone.kind() == QuietZone::Kind::None) return *ink;
   Sides sides = standardSides(symbology);

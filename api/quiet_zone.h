@@ -2,6 +2,8 @@
 // from the bars; the white the drawing has beyond that is cut away, and a caption is kept whole.
 #pragma once
 
+#include <optional>
+
 #include "halvorin/halvorin.h"
 #include "image/framing.h"
 
@@ -24,8 +26,9 @@ struct DrawnBars {
   double quietLeft = 10;
   double quietRight = 10;
 };
-picturebox::SurfaceRect quietZoneFrame(const picturebox::Picture& picture, Symbology symbology,
-                                       const QuietZone& quietZone, double dpi,
+picturebox::SurfaceRect quietZoneFrame(const picturebox::Picture& picture,
+                                       const std::optional<picturebox::SurfaceRect>& ink,
+                                       Symbology symbology, const QuietZone& quietZone, double dpi,
                                        const DrawnBars* drawnBars = nullptr);
 
 }  // namespace halvorin::api

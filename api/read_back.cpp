@@ -40,6 +40,8 @@ std::string code39Reading(std::u16string_view text, bool checkCharacter) {
 }
 
 #ifdef HALVORIN_HAVE_ZXING
+constexpr int kLeastPdf417Height = 40;
+
 ZXing::BarcodeFormat formatOf(Symbology symbology) {
   switch (symbology) {
     case Symbology::Code128:
@@ -132,6 +134,26 @@ std::optional<std::string> decode(const picturebox::Picture& picture, Symbology 
       std::copy_n(first, w, grey.data() + static_cast<std::size_t>(y) * w);
     }
   }
+  // zxing-cpp's PDF417 detector looks for no symbol under 10 pixels high (three rows of one
+  // module at three pixels are 9): a low symbol is read with each pixel made k x k, which keeps
+  // its proportions.
+  int width = w, height = h;
+  if (symbology == Symbology::PDF417 && h > 0 && h < kLeastPdf417Height) {
+    const int k = (kLeastPdf417Height + h - 1) / h;
+    std::vector<std::uint8_t> large(area * static_cast<std::size_t>(k) *
+                                    static_cast<std::size_t>(k));
+    for (int y = 0; y < h * k; ++y) {
+      for (int x = 0; x < w * k; ++x) {
+        large[static_cast<std::size_t>(y) * static_cast<std::size_t>(w * k) +
+              static_cast<std::size_t>(x)] =
+            grey[static_cast<std::size_t>(y / k) * static_cast<std::size_t>(w) +
+                 static_cast<std::size_t>(x / k)];
+      }
+    }
+    grey = std::move(large);
+    width = w * k;
+    height = h * k;
+  }
   ZXing::DecodeHints hints;
   hints.setFormats(formatOf(symbology));
   hints.setTryHarder(true);
@@ -142,8 +164,8 @@ std::optional<std::string> decode(const picturebox::Picture& picture, Symbology 
   if ((addOn && symbology == Symbology::EAN13) || symbology == Symbology::ISBN) {
     hints.setFormats(ZXing::BarcodeFormat::EAN13 | ZXing::BarcodeFormat::UPCA);
   }
-  const ZXing::Result result =
-      ZXing::ReadBarcode(ZXing::ImageView(grey.data(), w, h, ZXing::ImageFormat::Lum), hints);
+  const ZXing::Result result = ZXing::ReadBarcode(
+      ZXing::ImageView(grey.data(), width, height, ZXing::ImageFormat::Lum), hints);
   if (!result.isValid()) return std::nullopt;
   if (bytes) return std::string(result.bytes().begin(), result.bytes().end());
   if (symbology == Symbology::GS1_128 || symbology == Symbology::SSCC18) {

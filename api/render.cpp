@@ -396,9 +396,10 @@ Image renderText(Symbology symbology, std::u16string text, const Pdf417Bytes& by
           barTopRow(symbology) + std::floor((bars.rows - 1) / static_cast<double>(scale)) + 1e-6;
     }
   }
-  // Judged from the bars as they came out.
+  // Judged from the bars as they came out, and framed around their ink (found once for both).
+  const std::optional<picturebox::SurfaceRect> ink = picturebox::inkBounds(*drawn);
   if (std::optional<std::string> why =
-          whyUnreadable(symbology, *drawn, judgedBarPixels, rowPixels, options.dpi)) {
+          whyUnreadable(symbology, *drawn, ink, judgedBarPixels, rowPixels, options.dpi)) {
     parts->warnings.push_back({Warning::Kind::NotScannable, std::move(*why)});
   }
   std::optional<DrawnBars> drawnBars;
@@ -410,7 +411,7 @@ Image renderText(Symbology symbology, std::u16string text, const Pdf417Bytes& by
                           frame ? 2.0 : static_cast<double>(linear->quietRight)};
   }
   const picturebox::SurfaceRect frame = quietZoneFrame(
-      *drawn, symbology, options.quietZone, options.dpi, drawnBars ? &*drawnBars : nullptr);
+      *drawn, ink, symbology, options.quietZone, options.dpi, drawnBars ? &*drawnBars : nullptr);
   try {
     auto framed = std::make_shared<picturebox::Picture>(picturebox::framedPicture(*drawn, frame));
     if (isLinear(symbology)) {

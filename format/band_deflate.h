@@ -2,10 +2,12 @@
 // pass over the distinct rows only: what PNG needs for a barcode, whose hundreds of rows are a
 // handful of distinct ones.
 //
-// The stream is one block of the fixed Huffman codes. Each band's first row is coded against
-// the row above it (runs of equal bytes as matches one row back, runs of one byte as matches one
-// byte back, the rest as literals); the band's other rows are one long match one row back. A
-// general compressor would search for those matches in every row; here they are known.
+// Each band's first row is coded against the row above it (the bytes it shares with it as
+// matches one row back) and against its own last few bytes (runs of one byte, short patterns);
+// the band's other rows are one long match one row back, which goes on into what the next
+// band's row shares with it. A general compressor would search for those matches in every row;
+// here they are known. The stream is one block: with the fixed Huffman codes or with codes made
+// for it, whichever is smaller (format/deflate_block.h).
 #pragma once
 
 #include <cstddef>

@@ -192,9 +192,8 @@ void deflateRows(std::span<const RowBand> bands, std::size_t size, std::vector<s
 
 // The zlib stream of the image, every row unfiltered (filter type 0) after its filter byte.
 // A 1-bit picture's bands go to deflateBands, which codes each distinct row once and the rows
-// of a band as one match (a Code 128 label in a microsecond, a thousand-byte PDF417 symbol in a
-// few). Any other picture goes to zlib at its fastest level, which finds a band's rows as long
-// matches too. The Adler-32 is worked out per band, not over every byte.
+// of a band as one match. Any other picture goes to zlib at its fastest level, which finds a
+// band's rows as long matches too. The Adler-32 is worked out per band, not over every byte.
 std::vector<std::uint8_t> imageData(const PictureRows& rows, const PackedRows& packed) {
   const std::size_t line = packed.stride + 1;
   const std::vector<Band>& bands = rows.bands();

@@ -243,9 +243,91 @@ def seeds_symbol_request():
     write(t, "letters-1822", symbol_request("A" * 1822))
 
 
+SYMBOLOGIES = ["Code128", "Code39", "EAN13", "EAN8", "PDF417", "UPCA", "UPCE", "ISBN", "GS1_128",
+               "SSCC18", "ITF14"]
+CODE128_SET = " !\"#$%&'()*+,-./0123456789:;<=>?@ABCDEFGHIJKLMNOPQRSTUVWXYZ[\\]^_`abcdefghijklmnopqrstuvwxyz{|}~"
+CODE39_SET = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ-. $/+%"
+
+
+def facade(symbology, text, dpi=203, scale=0, caption=True, check=False, add_on=None,
+           pdf417_encoding=0, columns=None, sample=0):
+    """fuzz_facade: the symbology, the sample and text kind bytes, the options (each in range, the
+    ones left out as the library chooses them), then the text as the target builds one the
+    symbology takes: `text` is the list of values it consumes, made by the helpers below."""
+    c = Consumed()
+    c.integer(SYMBOLOGIES.index(symbology), 0, 10).byte(sample).byte(0)
+    c.byte(0)  # nothing out of range
+    c.byte({203: 0, 300: 100}[dpi]).integer(scale, 0, 4)
+    c.byte(255).byte(0).byte(0)  # no X-dimension, bar height or quiet zone of its own
+    c.byte(1 if caption else 0).byte(255).byte(255)  # the caption in its own font and size
+    c.byte(1 if check else 0).byte(1).byte(255).byte(255)  # bearer frame, no verify, not strict
+    if add_on:
+        c.byte(0).byte(1 if len(add_on) == 2 else 0)
+        for d in add_on:
+            c.byte(int(d))
+    else:
+        c.byte(255)
+    if symbology == "PDF417":
+        c.integer(pdf417_encoding, 0, 2).byte(255)
+        if columns:
+            c.byte(0).integer(columns, 1, 30)
+        else:
+            c.byte(255)
+        c.byte(255).byte(255)
+    for value, low, high in text:
+        c.integer(value, low, high)
+    return c.data()
+
+
+def digit_values(digits):
+    return [(int(d), 0, 255) for d in digits]
+
+
+def chosen(text, charset, most):
+    """from(): the count, then per character a byte (64 and up: from the set) and its index."""
+    values = [(len(text), 1, most)]
+    for ch in text:
+        values += [(200, 0, 255), (charset.index(ch), 0, len(charset) - 1)]
+    return values
+
+
+def pdf417_text(text):
+    values = [(len(text), 0, 200)]
+    for ch in text:
+        assert 0x20 <= ord(ch) <= 0x7E
+        values += [(0, 0, 255), (ord(ch), 0x20, 0x7E)]
+    return values
+
+
+def seeds_facade():
+    t = "fuzz_facade"
+    write(t, "Code128", facade("Code128", chosen("AB12cd", CODE128_SET, 40)))
+    write(t, "Code39-check", facade("Code39", chosen("CODE-39", CODE39_SET, 24) + [(1, 0, 255)],
+                                    check=True, dpi=300, scale=1))
+    write(t, "EAN13", facade("EAN13", digit_values("400638133393") + [(0, 0, 255)]))
+    write(t, "EAN13-add-on", facade("EAN13", digit_values("400638133393") + [(1, 0, 255)],
+                                    add_on="54321", scale=3))
+    write(t, "EAN8", facade("EAN8", digit_values("9638507") + [(0, 0, 255)], caption=False))
+    write(t, "PDF417", facade("PDF417", pdf417_text("Seat 14C, gate 3"), columns=4))
+    write(t, "PDF417-code-page", facade("PDF417", pdf417_text("Halvorin 417"), pdf417_encoding=2))
+    write(t, "UPCA", facade("UPCA", digit_values("03600029145") + [(0, 0, 255)], add_on="12"))
+    write(t, "UPCE", facade("UPCE", [(0, 0, 255)] + digit_values("123456") + [(1, 0, 2)]))
+    # ISBN-10 0306406152: its nine digits, no hyphens, no "ISBN".
+    isbn = [(1, 0, 255)] + digit_values("030640615") + [(255, 0, 255)] * 8
+    write(t, "ISBN", facade("ISBN", isbn + [(255, 0, 255)], dpi=300))
+    # (01)09521234543213(10)ABC123: parentheses, two fields.
+    gs1 = [(0, 0, 255), (2, 1, 3), (0, 0, 5)] + digit_values("0952123454321")
+    gs1 += [(2, 0, 5), (1, 0, 255)] + chosen("ABC123", "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ-./",
+                                              20)
+    write(t, "GS1_128", facade("GS1_128", gs1))
+    write(t, "SSCC18", facade("SSCC18", digit_values("10614141000041239") + [(0, 0, 255)]))
+    write(t, "ITF14", facade("ITF14", digit_values("1540014128876") + [(0, 0, 255)], scale=1))
+
+
 if __name__ == "__main__":
     seeds_quen_barcode()
     seeds_late_bound()
     seeds_picture_box_targets()
     seeds_symbol_request()
+    seeds_facade()
     sys.exit(0)

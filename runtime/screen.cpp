@@ -117,8 +117,8 @@ float checkedFactor(float factor) {
 TwipsPerPixel factorsOf(const ObjectRef& screen) {
   // The library's own kind of screen (a draw's), as nearly every ask finds it: nothing to look
   // through first.
-  if (screen && typeid(*screen) == typeid(StandardScreen)) {
-    const auto& standard = static_cast<const StandardScreen&>(*screen);
+  if (const Dispatch* raw = screen.get(); raw && typeid(*raw) == typeid(StandardScreen)) {
+    const auto& standard = static_cast<const StandardScreen&>(*raw);
     return {standard.twipsPerPixelX(), standard.twipsPerPixelY()};
   }
   const ObjectRef* object = &screen;

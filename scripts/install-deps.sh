@@ -10,7 +10,7 @@ packages=(
   libzxing-dev python3-fonttools
   libcli11-dev libzbar-dev librsvg2-bin
   libcairo2-dev poppler-utils
-  libzint-dev
+  libzint-dev libdeflate-dev
   pybind11-dev python3-dev python3-numpy python3-pil python3-pytest python3-zxing-cpp
   python3 man-db groff-base dpkg-dev file fontconfig
 )

@@ -8,7 +8,8 @@
 // pairing and library many times in random interleaving, so that drifts of a shared machine
 // fall on both; the table gives per case, stage and pairing both medians, the ratio zint / ours
 // (above 1: we are faster), the spread (the standard deviation over the mean of the
-// repetitions) and both pictures' sizes.
+// repetitions), both pictures' sizes and both PNG files' bytes: ours of our picture, zint's of
+// its own, and ours of zint's picture (the same pixels through both writers).
 //
 //   versus_zint_bench [--folder DIR] [Google Benchmark flags: --benchmark_filter=code128, ...]
 //
@@ -38,6 +39,7 @@
 #include <vector>
 
 #include "bench/pdf417/bench_texts.h"
+#include "format/png.h"
 #include "halvorin/component/quen_barcode.h"
 #include "halvorin/halvorin.h"
 #include "halvorin/picturebox/picture_box.h"
@@ -225,6 +227,8 @@ struct Prepared {
   runtime::ObjectRef box;
   std::unique_ptr<zint_symbol, void (*)(zint_symbol*)> zint{ZBarcode_Create(), ZBarcode_Delete};
   std::string ourSize, zintSize, facadeSize;
+  // The PNG files: ours of the kept box's picture and of the facade's, zint's, ours of zint's.
+  std::size_t ourBytes = 0, facadeBytes = 0, zintBytes = 0, oursOfZintBytes = 0;
   // The facade's request: the text as UTF-8 (PDF417: its bytes, as zint is given them).
   std::string utf8;
   halvorin::Options facadeOptions;
@@ -242,11 +246,27 @@ struct Prepared {
     box = ourBox;
     const auto picture = drawOurs(c, box);
     ourSize = sizeOf(picture->width(), picture->height());
+    ourBytes = picturebox::encodePng(*picture, 96, 96).size();
     zintBuffer();
     zintSize = sizeOf(zint->bitmap_width, zint->bitmap_height);
+    oursOfZintBytes = picturebox::encodePng(zintPicture(), 96, 96).size();
     facadeOptions = facadeOptionsFor();
     const Image image = drawFacade();
     facadeSize = sizeOf(image.width(), image.height());
+    facadeBytes = image.png().size();
+  }
+
+  // zint's bitmap (RGB, three bytes a pixel) as a picture.
+  picturebox::Picture zintPicture() const {
+    const std::size_t count = static_cast<std::size_t>(zint->bitmap_width) *
+                              static_cast<std::size_t>(zint->bitmap_height);
+    std::vector<std::uint32_t> pixels(count);
+    const unsigned char* rgb = zint->bitmap;
+    for (std::size_t i = 0; i < count; ++i) {
+      pixels[i] =
+          std::uint32_t{rgb[3 * i]} << 16 | std::uint32_t{rgb[3 * i + 1]} << 8 | rgb[3 * i + 2];
+    }
+    return picturebox::Picture(zint->bitmap_width, zint->bitmap_height, std::move(pixels));
   }
 
   static std::string sizeOf(int width, int height) {
@@ -342,6 +362,15 @@ struct Prepared {
 fs::path folder = "/dev/shm";
 std::vector<std::unique_ptr<Prepared>> prepared;
 
+// The size of zint's PNG file of the case.
+std::size_t zintPngBytes(Prepared& p) {
+  const std::string path = (folder / ("halvorin-versus-size-" + p.c.id + ".png")).string();
+  p.zintPng(path);
+  const auto bytes = static_cast<std::size_t>(fs::file_size(path));
+  std::remove(path.c_str());
+  return bytes;
+}
+
 // The kept pairing: the component on a kept picture box against a kept zint symbol. The call
 // pairing: halvorin::draw against a new zint symbol per call.
 enum class Pairing { Kept, Call };
@@ -432,8 +461,9 @@ class SideBySide : public benchmark::BenchmarkReporter {
   }
 
   void Finalize() override {
-    std::printf("%-38s %-9s %-4s %11s %6s %11s %6s %7s  %-9s %-9s\n", "case", "stage", "pair",
-                "ours", "+-", "zint", "+-", "zint/us", "our size", "zint size");
+    std::printf("%-38s %-9s %-4s %11s %6s %11s %6s %7s  %-9s %-9s %9s %10s %9s\n", "case", "stage",
+                "pair", "ours", "+-", "zint", "+-", "zint/us", "our size", "zint size", "our bytes",
+                "zint bytes", "ours of z");
     for (const auto& p : prepared) {
       for (Pairing pairing : kPairings) {
         for (Stage stage : kStages) {
@@ -444,10 +474,13 @@ class SideBySide : public benchmark::BenchmarkReporter {
           const Figures o = figuresOf(ours->second);
           const Figures z = figuresOf(zint->second);
           const std::string& size = pairing == Pairing::Kept ? p->ourSize : p->facadeSize;
-          std::printf("%-38s %-9s %-4s %11s %5.0f%% %11s %5.0f%% %7.2f  %-9s %-9s\n",
-                      p->c.name.c_str(), stageName(stage), pairingName(pairing),
-                      formatTime(o.median).c_str(), o.spread * 100, formatTime(z.median).c_str(),
-                      z.spread * 100, z.median / o.median, size.c_str(), p->zintSize.c_str());
+          std::printf(
+              "%-38s %-9s %-4s %11s %5.0f%% %11s %5.0f%% %7.2f  %-9s %-9s %9zu %10zu %9zu\n",
+              p->c.name.c_str(), stageName(stage), pairingName(pairing),
+              formatTime(o.median).c_str(), o.spread * 100, formatTime(z.median).c_str(),
+              z.spread * 100, z.median / o.median, size.c_str(), p->zintSize.c_str(),
+              pairing == Pairing::Kept ? p->ourBytes : p->facadeBytes, p->zintBytes,
+              p->oursOfZintBytes);
         }
       }
     }
@@ -562,6 +595,7 @@ int main(int argc, char** argv) {
   for (const Case& c : cases) {
     prepared.push_back(std::make_unique<Prepared>(c));
     Prepared* p = prepared.back().get();
+    p->zintBytes = zintPngBytes(*p);
     for (Stage stage : kStages) {
       for (Pairing pairing : kPairings) {
         for (const bool ours : {true, false}) {

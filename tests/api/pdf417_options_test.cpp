@@ -169,6 +169,8 @@ TEST(Pdf417Dimensions, TheDrawingHasTheColumnsRowsAndRowHeightAsked) {
       {{}, 1, {}, {}, -1, 1, -1},   {{}, 30, {}, {}, -1, 30, 3}, {{}, {}, 3, {}, -1, -1, 3},
       {{}, {}, 90, {}, -1, 1, 90},  {6, 12, {}, 2, 6, 12, -1},   {2, 3, {}, 1, 2, 3, -1},
       {5, {}, 20, 8, 5, -1, 20},    {4, 6, {}, 3, 4, 6, -1},
+      // Three rows one module high: six pixels in all, which verify reads.
+      {0, 30, {}, 1, 0, 30, 3},
   };
   for (const Case& c : cases) {
     Options options{.scale = 1, .quietZone = QuietZone::none(), .verify = true};

@@ -11,8 +11,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include "image/framing.h"
 #include "format/svg.h"
+#include "image/framing.h"
 #include "picturebox/box_fixture.h"
 #include "picturebox/svg_render.h"
 
