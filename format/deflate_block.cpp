@@ -186,7 +186,7 @@ class DynamicHeader {
     }
     bits = 3 + 5 + 5 + 4 + 3 * codeLengthCount_;
     for (std::size_t s = 0; s < kCodeLengthSymbols; ++s) {
-      bits += runFrequencies_[s] * (runLengths_[s] + kRunExtraBits[s]);
+      bits += std::size_t{runFrequencies_[s]} * (runLengths_[s] + kRunExtraBits[s]);
     }
   }
 

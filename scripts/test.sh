@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Builds and runs the whole test suite: once in the release build (gcc), then once more under
-# AddressSanitizer + UndefinedBehaviorSanitizer (clang); then runs every libFuzzer target for a
+# Builds and runs the whole test suite: once in the release build (gcc), then clang-tidy over
+# the library (scripts/tidy.sh), then the tests once more under AddressSanitizer +
+# UndefinedBehaviorSanitizer with assertions on (clang); then runs every libFuzzer target for a
 # bounded time (HALVORIN_FUZZ_SECONDS each, default 25) and the thread test under
 # ThreadSanitizer (clang).
 set -euo pipefail
@@ -12,6 +13,9 @@ echo "== release build and tests"
 cmake --preset release >/dev/null
 cmake --build --preset release -j "$jobs"
 ctest --preset release -j "$jobs"
+
+echo "== clang-tidy over the library"
+scripts/tidy.sh
 
 echo "== sanitizer build and tests (ASan + UBSan)"
 cmake --preset asan >/dev/null
