@@ -37,6 +37,10 @@ struct Request {
   // What a scanner must read, worked out from the request; none where only the symbology is
   // known (a text made of anything in GS1-128, whose reading the AI table decides).
   std::optional<Reading> expected;
+  // The code page's symbol of a character a reader shows otherwise without an ECI (its codes 0x80
+  // to 0x9F, the euro sign among them), which verify refuses as it should: it reads back as
+  // `expected`, not as written.
+  bool showsOtherwise = false;
 };
 
 std::string quoted(const std::string& s) {
@@ -397,6 +401,11 @@ void validText(FuzzedDataProvider& in, Request& r) {
       const std::u32string characters = pdf417Characters(in, 200);
       r.text = utf8Of(characters);
       read = r.options.encoding == TextEncoding::CodePage ? codePageReading(characters) : r.text;
+      for (const char32_t c : characters) {
+        const std::optional<std::uint8_t> code = cp1252(c);
+        r.showsOtherwise = r.showsOtherwise || (r.options.encoding == TextEncoding::CodePage &&
+                                                code && *code >= 0x80 && *code < 0xA0);
+      }
       format = "PDF417";
       break;
     }
@@ -690,7 +699,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     checkRefusal(e, r);
     // What verify refuses, drawn again without it, must have a legibility warning or fail the
     // oracle's reading; else verify refused a symbol that reads back.
-    if (e.description() == "The Symbol Does Not Read Back") {
+    if (e.description() == "The Symbol Does Not Read Back" && !r.showsOtherwise) {
       r.options.verify = false;
       if (checkImage(drawRequest(r), r, sample)) {
         fault("verify refuses a symbol that reads back: " + e.detail(), r);
