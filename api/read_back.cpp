@@ -42,6 +42,20 @@ std::string code39Reading(std::u16string_view text, bool checkCharacter) {
 #ifdef HALVORIN_HAVE_ZXING
 constexpr int kLeastPdf417Height = 40;
 
+// The rows from the first with ink to the last, both counted; 0 for none.
+int inkHeight(const std::vector<std::uint8_t>& grey, int w, int h) {
+  const auto inked = [&](int y) {
+    const auto row = grey.begin() + static_cast<std::ptrdiff_t>(y) * w;
+    return std::any_of(row, row + w, [](std::uint8_t v) { return v < 128; });
+  };
+  int top = 0;
+  while (top < h && !inked(top)) ++top;
+  if (top == h) return 0;
+  int bottom = h - 1;
+  while (!inked(bottom)) --bottom;
+  return bottom - top + 1;
+}
+
 ZXing::BarcodeFormat formatOf(Symbology symbology) {
   switch (symbology) {
     case Symbology::Code128:
@@ -135,11 +149,12 @@ std::optional<std::string> decode(const picturebox::Picture& picture, Symbology 
     }
   }
   // zxing-cpp's PDF417 detector looks for no symbol under 10 pixels high (three rows of one
-  // module at three pixels are 9): a low symbol is read with each pixel made k x k, which keeps
-  // its proportions.
+  // module at three pixels are 9), however much white is around it: a low symbol is read with
+  // each pixel made k x k, which keeps its proportions.
   int width = w, height = h;
-  if (symbology == Symbology::PDF417 && h > 0 && h < kLeastPdf417Height) {
-    const int k = (kLeastPdf417Height + h - 1) / h;
+  const int symbolHeight = symbology == Symbology::PDF417 ? inkHeight(grey, w, h) : 0;
+  if (symbolHeight > 0 && symbolHeight < kLeastPdf417Height) {
+    const int k = (kLeastPdf417Height + symbolHeight - 1) / symbolHeight;
     std::vector<std::uint8_t> large(area * static_cast<std::size_t>(k) *
                                     static_cast<std::size_t>(k));
     for (int y = 0; y < h * k; ++y) {

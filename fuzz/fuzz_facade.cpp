@@ -10,6 +10,7 @@
 // request.
 #include <fuzzer/FuzzedDataProvider.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -37,6 +38,10 @@ struct Request {
   // What a scanner must read, worked out from the request; none where only the symbology is
   // known (a text made of anything in GS1-128, whose reading the AI table decides).
   std::optional<Reading> expected;
+  // The code page's symbol of a character a reader shows otherwise without an ECI (its codes 0x80
+  // to 0x9F, the euro sign among them), which verify refuses as it should: it reads back as
+  // `expected`, not as written.
+  bool showsOtherwise = false;
 };
 
 std::string quoted(const std::string& s) {
@@ -397,6 +402,11 @@ void validText(FuzzedDataProvider& in, Request& r) {
       const std::u32string characters = pdf417Characters(in, 200);
       r.text = utf8Of(characters);
       read = r.options.encoding == TextEncoding::CodePage ? codePageReading(characters) : r.text;
+      for (const char32_t c : characters) {
+        const std::optional<std::uint8_t> code = cp1252(c);
+        r.showsOtherwise = r.showsOtherwise || (r.options.encoding == TextEncoding::CodePage &&
+                                                code && *code >= 0x80 && *code < 0xA0);
+      }
       format = "PDF417";
       break;
     }
@@ -492,7 +502,7 @@ void chooseOptions(FuzzedDataProvider& in, Request& r) {
   o.dpi = dpi < 80    ? 203
           : dpi < 150 ? 300
           : dpi < 250 ? in.ConsumeIntegralInRange(72, 600)
-                      : in.ConsumeFloatingPointInRange(1.0, 20000.0);
+                      : in.ConsumeFloatingPointInRange(1.0, rare == 11 ? 20000.0 : 1200.0);
   o.scale = in.ConsumeIntegralInRange(0, 4);
   if (rare == 1) o.scale = in.ConsumeIntegralInRange(-1, 40);
   if (in.ConsumeIntegral<std::uint8_t>() < 48) {
@@ -558,8 +568,7 @@ bool legible(const Image& image) {
 // The image's pixels as a scanner sees the label: with `margin` pixels of white around them where
 // the request asked for less than the standard's quiet zone (a label has white around the
 // symbol; a decoder needs it).
-testing::GreyPixels onLabel(const Image& image, int margin) {
-  testing::GreyPixels drawn = testing::greyOf(image);
+testing::GreyPixels onLabel(testing::GreyPixels drawn, int margin) {
   if (margin == 0) return drawn;
   testing::GreyPixels out{drawn.width + 2 * margin, drawn.height + 2 * margin, {}};
   out.grey.assign(static_cast<std::size_t>(out.width) * static_cast<std::size_t>(out.height), 255);
@@ -568,6 +577,20 @@ testing::GreyPixels onLabel(const Image& image, int margin) {
                 out.grey.begin() + static_cast<std::ptrdiff_t>(y + margin) * out.width + margin);
   }
   return out;
+}
+
+// The rows from the first with ink to the last, both counted; 0 for none.
+int inkHeight(const testing::GreyPixels& pixels) {
+  const auto inked = [&](int y) {
+    const auto row = pixels.grey.begin() + static_cast<std::ptrdiff_t>(y) * pixels.width;
+    return std::any_of(row, row + pixels.width, [](std::uint8_t v) { return v < 128; });
+  };
+  int top = 0;
+  while (top < pixels.height && !inked(top)) ++top;
+  if (top == pixels.height) return 0;
+  int bottom = pixels.height - 1;
+  while (!inked(bottom)) --bottom;
+  return bottom - top + 1;
 }
 
 // The pixels made k x k, for the least k that makes them at least `height` high.
@@ -615,12 +638,17 @@ bool checkImage(const Image& image, const Request& r, std::uint8_t sample) {
   }
   const int margin =
       r.options.quietZone.kind() == QuietZone::Kind::Standard ? 0 : 20 * image.moduleDots();
-  testing::GreyPixels label = onLabel(image, margin);
+  testing::GreyPixels drawn = testing::greyOf(image);
   // zxing-cpp's PDF417 detector looks for no symbol under 10 pixels high, a limit of its own (a
   // symbol of three rows one module high, with modules of three pixels, is 9): such a symbol is
   // read enlarged, every pixel made k x k, which changes none of its proportions.
-  if (r.symbology == Symbology::PDF417 && label.height < 40) label = enlarged(label, 40);
-  const std::optional<Reading> read = testing::zxingReadAny(label);
+  int k = 1;
+  const int symbolHeight = inkHeight(drawn);
+  if (r.symbology == Symbology::PDF417 && symbolHeight > 0 && symbolHeight < 40) {
+    k = (40 + symbolHeight - 1) / symbolHeight;
+    drawn = enlarged(drawn, drawn.height * k);
+  }
+  const std::optional<Reading> read = testing::zxingReadAny(onLabel(std::move(drawn), margin * k));
   if (!read) fault("reported no legibility warning, but zxing-cpp reads nothing", r);
   if (read->symbology != r.expected->symbology ||
       (!r.expected->text.empty() && read->text != r.expected->text)) {
@@ -690,7 +718,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     checkRefusal(e, r);
     // What verify refuses, drawn again without it, must have a legibility warning or fail the
     // oracle's reading; else verify refused a symbol that reads back.
-    if (e.description() == "The Symbol Does Not Read Back") {
+    if (e.description() == "The Symbol Does Not Read Back" && !r.showsOtherwise) {
       r.options.verify = false;
       if (checkImage(drawRequest(r), r, sample)) {
         fault("verify refuses a symbol that reads back: " + e.detail(), r);

@@ -3,7 +3,9 @@
 // or return a symbol of '1'/'0' modules, one reach per module, that starts and ends with a bar:
 // for GS1-128 whole symbol characters with a right check character, "]C1" first in what a
 // reader reports, and the caption encoding to the same symbol again; for ITF-14 the 14 digits.
-// Another exception, a crash, a leak or undefined behaviour is a fault as well.
+// Another exception, a crash, a leak or undefined behaviour is a fault as well. For one input in
+// eight, the symbol drawn by the tests' rasteriser must read back with zxing-cpp as its read-back
+// says.
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <cstdio>
@@ -12,6 +14,8 @@
 #include <string>
 
 #include "halvorin/runtime/error.h"
+#include "linear_raster.h"
+#include "readers.h"
 #include "symbologies/code128/code128_patterns.h"
 #include "symbologies/encode_error.h"
 #include "symbologies/gs1/encode_gs1_128.h"
@@ -90,6 +94,16 @@ std::string elementStrings(FuzzedDataProvider& in) {
   return text;
 }
 
+void checkReading(const LinearSymbol& symbol, halvorin::testing::LinearFormat format,
+                  const std::string& text) {
+  const auto read = halvorin::testing::readWithZXing(
+      halvorin::testing::rasterise(symbol, halvorin::testing::kLogisticsRaster), format);
+  if (!read) fault("zxing-cpp reads nothing", text);
+  if (read->symbologyIdentifier + read->data != symbol.readBack && read->data != symbol.readBack) {
+    fault("zxing-cpp reads \"" + read->symbologyIdentifier + read->data + "\"", text);
+  }
+}
+
 void checkRefusal(const EncodeError& e, const std::string& text) {
   if (e.number() != halvorin::runtime::kObjectError) fault("not the library's number", text);
   if (e.source().empty() || e.description().empty() || e.detail().empty()) {
@@ -104,6 +118,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   FuzzedDataProvider in(data, size);
   const int encoder = in.ConsumeIntegralInRange(0, 4);
   const std::string text = encoder == 4 ? elementStrings(in) : in.ConsumeRemainingBytesAsString();
+  // One input in eight is decoded, chosen by its bytes so that a rerun decodes the same.
+  std::uint32_t hash = 2166136261u;
+  for (std::size_t i = 0; i < size; ++i) hash = (hash ^ data[i]) * 16777619u;
+  const bool decode = hash % 8 == 0;
+  using halvorin::testing::LinearFormat;
   try {
     switch (encoder) {
       case 0:
@@ -114,6 +133,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (text.front() == '(' && gs1::encodeGs1128(symbol.text.at(0).text) != symbol) {
           fault("the caption encodes to another symbol", text);
         }
+        if (decode) checkReading(symbol, LinearFormat::Code128, text);
         break;
       }
       case 1: {
@@ -121,6 +141,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         checkModules(symbol, text);
         checkCode128(symbol, text);
         if (symbol.readBack.size() != 3 + 2 + 18) fault("an SSCC of other than 18 digits", text);
+        if (decode) checkReading(symbol, LinearFormat::Code128, text);
         break;
       }
       default: {
@@ -130,6 +151,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (symbol.readBack.size() != 14 || symbol.modules.size() != 135) {
           fault("ITF-14 of other than 14 digits", text);
         }
+        if (decode) checkReading(symbol, LinearFormat::Itf, text);
         break;
       }
     }

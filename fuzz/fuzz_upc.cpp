@@ -3,7 +3,9 @@
 // the add-on, each encoder with and without the add-on. A refusal must be the library's error
 // with its source, description and detail; nothing else may escape. A symbol must be modules of
 // '0' and '1' with a reach each, spaces reaching Normal, bars at both ends, a read-back of its
-// digits with a right check digit; and its modules must be zint's for the same number.
+// digits with a right check digit; and its modules must be zint's for the same number. For one
+// input in eight, the symbol drawn by the tests' rasteriser must read back with zxing-cpp as its
+// read-back says.
 #include <zint.h>
 
 #include <cstdint>
@@ -15,6 +17,8 @@
 #include <string_view>
 
 #include "halvorin/runtime/error.h"
+#include "linear_raster.h"
+#include "readers.h"
 #include "symbologies/encode_error.h"
 #include "symbologies/gs1/check_digit.h"
 #include "symbologies/isbn/isbn.h"
@@ -60,8 +64,19 @@ bool allDigits(std::string_view text) {
   return !text.empty() && text.find_first_not_of("0123456789") == std::string_view::npos;
 }
 
+// What zxing-cpp reads of the symbol, drawn at 2 pixels a module: one reading must be its
+// read-back whole (some lines are read without their add-on); an EAN-13 of a leading 0 it may
+// report as the UPC-A of the other twelve digits.
+bool readsBack(const LinearSymbol& symbol) {
+  for (halvorin::testing::Reading r : halvorin::testing::readWithZXing(
+           halvorin::testing::rasterise(symbol, {.pixelsPerModule = 2}))) {
+    if (r.text == symbol.readBack || "0" + r.text == symbol.readBack) return true;
+  }
+  return false;
+}
+
 void check(const char* name, Encoder encode, int zintSymbology, std::size_t mainModules,
-           std::string_view data, std::optional<std::string_view> addOn) {
+           std::string_view data, std::optional<std::string_view> addOn, bool decode) {
   LinearSymbol symbol;
   try {
     symbol = encode(data, addOn);
@@ -111,6 +126,7 @@ void check(const char* name, Encoder encode, int zintSymbology, std::size_t main
   const int zintAs = zintSymbology == BARCODE_ISBNX ? BARCODE_EANX : zintSymbology;
   const std::string expected = zintModules(zintAs, zintData);
   if (symbol.modules != expected) report("modules other than zint's: " + expected);
+  if (decode && !readsBack(symbol)) report("zxing-cpp does not read \"" + symbol.readBack + "\"");
 }
 
 }  // namespace
@@ -122,12 +138,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
   const std::optional<std::string_view> addOn =
       plus == std::string_view::npos ? std::nullopt
                                      : std::optional<std::string_view>(input.substr(plus + 1));
+  // One input in eight is decoded, chosen by its bytes so that a rerun decodes the same.
+  std::uint32_t hash = 2166136261u;
+  for (std::size_t i = 0; i < size; ++i) hash = (hash ^ bytes[i]) * 16777619u;
+  const bool decode = hash % 8 == 0;
   for (const std::optional<std::string_view>& withAddOn :
        {std::optional<std::string_view>(), addOn}) {
-    check("EAN-13", upc::encodeEAN13, BARCODE_EANX, 95, data, withAddOn);
-    check("UPC-A", upc::encodeUPCA, BARCODE_UPCA, 95, data, withAddOn);
-    check("UPC-E", upc::encodeUPCE, BARCODE_UPCE, 51, data, withAddOn);
-    check("ISBN", isbn::encodeISBN, BARCODE_ISBNX, 95, data, withAddOn);
+    check("EAN-13", upc::encodeEAN13, BARCODE_EANX, 95, data, withAddOn, decode);
+    check("UPC-A", upc::encodeUPCA, BARCODE_UPCA, 95, data, withAddOn, decode);
+    check("UPC-E", upc::encodeUPCE, BARCODE_UPCE, 51, data, withAddOn, decode);
+    check("ISBN", isbn::encodeISBN, BARCODE_ISBNX, 95, data, withAddOn, decode);
     if (!addOn) break;
   }
   // The add-on by itself.

@@ -8,6 +8,8 @@
 #include <cstring>
 #include <string>
 
+#include "halvorin/option_limits.h"
+
 namespace py = pybind11;
 
 namespace halvorin::python {
@@ -58,13 +60,15 @@ double realNumber(py::handle value, const char* name, const char* wanted) {
 
 void applyScale(Options& o, py::handle v, const char* name) {
   if (v.is_none()) return;  // the symbology's default
-  o.scale = static_cast<int>(wholeNumber(v, name, "an int or None", 1, 32));
+  o.scale = static_cast<int>(
+      wholeNumber(v, name, "an int or None", limits::kScale.least, limits::kScale.most));
 }
 
 void checkResolution(double dpi, py::handle v, const char* name) {
-  if (dpi < 1 || dpi > 14400) {
-    throw py::value_error(std::string(name) + " must lie between 1 and 14400, not " +
-                          std::string(py::repr(v)));
+  if (dpi < limits::kDpi.least || dpi > limits::kDpi.most) {
+    throw py::value_error(std::string(name) + " must lie between " +
+                          std::to_string(limits::kDpi.least) + " and " +
+                          std::to_string(limits::kDpi.most) + ", not " + std::string(py::repr(v)));
   }
 }
 
@@ -137,15 +141,17 @@ void applyQuietZone(Options& o, py::handle v, const char* name) {
     std::string s = v.cast<std::string>();
     for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     if (s != "none") {
-      throw py::value_error(std::string(name) +
-                            " must be None, \"none\" or 0 to 1000 modules, not " +
+      throw py::value_error(std::string(name) + " must be None, \"none\" or " +
+                            std::to_string(limits::kQuietZoneModules.least) + " to " +
+                            std::to_string(limits::kQuietZoneModules.most) + " modules, not " +
                             std::string(py::repr(v)));
     }
     o.quietZone = QuietZone::none();
     return;
   }
-  o.quietZone = QuietZone::modules(
-      static_cast<int>(wholeNumber(v, name, "None, \"none\" or an int", 0, 1000, " modules")));
+  o.quietZone = QuietZone::modules(static_cast<int>(
+      wholeNumber(v, name, "None, \"none\" or an int", limits::kQuietZoneModules.least,
+                  limits::kQuietZoneModules.most, " modules")));
 }
 
 }  // namespace halvorin::python

@@ -172,6 +172,13 @@ TEST(Pdf417Dimensions, TheDrawingHasTheColumnsRowsAndRowHeightAsked) {
       // Three rows one module high: six pixels in all, which verify reads.
       {0, 30, {}, 1, 0, 30, 3},
   };
+  // The same with white around it, which leaves the symbol as low.
+  EXPECT_NO_THROW(draw(Symbology::PDF417, text,
+                       {.quietZone = QuietZone::modules(20),
+                        .verify = true,
+                        .level = 0,
+                        .columns = 30,
+                        .rowHeight = 1}));
   for (const Case& c : cases) {
     Options options{.scale = 1, .quietZone = QuietZone::none(), .verify = true};
     options.level = c.level;
