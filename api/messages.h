@@ -30,7 +30,7 @@ std::vector<TextCharacter> charactersOf(std::u16string_view text);
 // refused).
 std::optional<TextCharacter> firstForeignCharacter(Symbology symbology, std::u16string_view text);
 
-// The characters PDF417 will write as "?" (outside Windows-1252).
+// The characters PDF417 will write as "?" (outside code page 1252).
 std::vector<TextCharacter> outsideCodePage(std::u16string_view text);
 
 // "'Ω' (U+03A9) at position 4, ..." for the first few of them.

@@ -310,7 +310,7 @@ Image renderText(Symbology symbology, std::u16string text, const Pdf417Bytes& by
     const std::vector<TextCharacter> outside = outsideCodePage(text);
     if (!outside.empty() && options.strict) {
       throw Error(runtime::kObjectError, "PDF417", "Character Outside the Code Page",
-                  "PDF417 holds Windows-1252 characters; " + listCharacters(outside) +
+                  "PDF417 holds code page 1252 characters; " + listCharacters(outside) +
                       (outside.size() == 1 ? " is" : " are") + " not among them",
                   outside.front().position, outside.front().character);
     }
@@ -318,7 +318,7 @@ Image renderText(Symbology symbology, std::u16string text, const Pdf417Bytes& by
       parts->warnings.push_back(
           {Warning::Kind::Substituted,
            std::to_string(outside.size()) + (outside.size() == 1 ? " character" : " characters") +
-               " outside Windows-1252 drawn as '?': " + listCharacters(outside)});
+               " outside code page 1252 drawn as '?': " + listCharacters(outside)});
     }
   }
   // The method takes its text by reference: it gets a copy of its own.

@@ -18,9 +18,10 @@ constexpr std::array kCommands = {
     CommandInfo{Command::Draw, Symbology::EAN8, "ean8",
                 "Draws an EAN-8 symbol from its 7 data digits; the check digit is computed.",
                 "DIGITS", "the 7 data digits"},
-    CommandInfo{Command::Draw, Symbology::PDF417, "pdf417",
-                "Draws a PDF417 symbol, printed in the barcode font \"Code PDF417\".", "TEXT",
-                "any text; characters go through Windows-1252, and one it cannot hold becomes '?'"},
+    CommandInfo{
+        Command::Draw, Symbology::PDF417, "pdf417",
+        "Draws a PDF417 symbol, printed in the barcode font \"Code PDF417\".", "TEXT",
+        "any text; characters go through code page 1252, and one it cannot hold becomes '?'"},
     CommandInfo{Command::Draw, Symbology::UPCA, "upca",
                 "Draws a UPC-A symbol from its 11 data digits, or 12 with the check digit.",
                 "DIGITS", "11 digits, or 12 whose last is the check digit"},

@@ -69,7 +69,7 @@ Examples:
       text.
   halvorin pdf417 --strict -o ticket.svg "Seat 14C, gate 3, 24.12.2026 19:30"
       A ticket as SVG: PDF417, refused rather than drawn with '?' for a
-      character that Windows-1252 cannot hold.
+      character that code page 1252 cannot hold.
   halvorin batch -s code39 --check --caption -o labels parts.txt
       A batch: a Code 39 symbol with its check character for every line of
       parts.txt, written to the folder labels, each file named by its line's number.

@@ -269,20 +269,20 @@ constexpr OptionSpec kOptions[] = {
                CommandLine& line) { line.options.verify = true; }},
     {.names = "--strict",
      .valueName = nullptr,
-     .help = "refuse a text with characters Windows-1252 cannot hold, instead of warning and "
+     .help = "refuse a text with characters code page 1252 cannot hold, instead of warning and "
              "drawing them as '?'",
      .group = "Checks",
      .takers = kSymbolCommands | kBatch,
      .forSymbology = isPdf417,
      .forWhom = "pdf417",
-     .batchHelp = "pdf417: refuse a line with characters Windows-1252 cannot hold",
+     .batchHelp = "pdf417: refuse a line with characters code page 1252 cannot hold",
      .batchGroup = "Symbol",
      .set = [](const OptionSpec&, const std::string&, const Given&,
                CommandLine& line) { line.options.strict = true; }},
     {.names = "--encoding",
      .valueName = "E",
      .help = "how the text becomes bytes: auto (the default: every text reads back as written, "
-             "ASCII as always), utf8 (UTF-8 under ECI 000026) or codepage (Windows-1252, '?' for "
+             "ASCII as always), utf8 (UTF-8 under ECI 000026) or codepage (code page 1252, '?' for "
              "any other character)",
      .group = "Symbol",
      .takers = kSymbolCommands | kBatch,

@@ -162,7 +162,7 @@ void appendUtf8(std::string& out, char32_t c) {
   }
 }
 
-// Windows-1252's characters at 0x80 to 0x9F (0 where it has none).
+// code page 1252's characters at 0x80 to 0x9F (0 where it has none).
 constexpr char32_t kCp1252High[32] = {
     0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
     0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
@@ -177,7 +177,7 @@ std::optional<std::uint8_t> cp1252(char32_t c) {
   return std::nullopt;
 }
 
-// A PDF417 text as characters: mostly ASCII, some Latin-1, some of Windows-1252's own, some
+// A PDF417 text as characters: mostly ASCII, some Latin-1, some of code page 1252's own, some
 // beyond it, now and then control characters. No C1 controls (U+0080 to U+009F): what the code
 // page makes of those is the platform's choice, not something to work out here.
 std::u32string pdf417Characters(FuzzedDataProvider& in, std::size_t most) {

@@ -70,7 +70,7 @@ std::string docstring() {
       "symbology  a halvorin.Symbology, or its name: \"code128\", \"code39\", "
       "\"ean13\", \"ean8\", \"pdf417\"\n"
       "text       a str; for PDF417 also bytes, which the symbol holds exactly (under eci "
-      "if given; without, each byte one code of the code page, Windows-1252)\n\n"
+      "if given; without, each byte one code of the code page, code page 1252)\n\n"
       "Options (keywords only):\n";
   for (const OptionSpec& o : kOptions) {
     doc += std::string("  ") + o.name + " (" + o.type + ", default " + o.defaultRepr +

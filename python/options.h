@@ -111,13 +111,13 @@ inline constexpr std::array kOptions = std::to_array<OptionSpec>({
      "decode the image and raise halvorin.Error unless it reads back exactly the text",
      applyFlag<&Options::verify>},
     {"strict", "bool", "False", falseByDefault,
-     "PDF417 with encoding=\"codepage\": a character Windows-1252 cannot hold is an error, "
+     "PDF417 with encoding=\"codepage\": a character code page 1252 cannot hold is an error, "
      "instead of a warning and \"?\"",
      applyFlag<&Options::strict>},
     {"encoding", "Literal['auto', 'utf8', 'codepage']", "'auto'", autoByDefault,
      "PDF417, how a str becomes bytes: \"auto\", every text reads back as written (the "
-     "code page where a reader shows it alike without an ECI, Windows-1252 under its ECI, else "
-     "UTF-8 under ECI 26); \"utf8\", UTF-8 under ECI 26; \"codepage\", Windows-1252 with \"?\" "
+     "code page where a reader shows it alike without an ECI, code page 1252 under its ECI, else "
+     "UTF-8 under ECI 26); \"utf8\", UTF-8 under ECI 26; \"codepage\", code page 1252 with \"?\" "
      "for any other character and no ECI",
      applyEncoding},
     {"level", "int | None", "None", noneByDefault,

@@ -1,4 +1,4 @@
-// The ANSI code page: Windows-1252. Characters it cannot represent become "?".
+// The ANSI code page: code page 1252. Characters it cannot represent become "?".
 #pragma once
 
 #include <cstdint>

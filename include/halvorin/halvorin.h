@@ -68,12 +68,12 @@ std::string_view nameOf(Symbology symbology) noexcept;
 // PDF417: how a text becomes the symbol's bytes.
 enum class TextEncoding {
   // The symbol the library draws wherever a reader shows the text the same without an ECI
-  // (ASCII, and Latin-1 outside 0x80 to 0x9F); the Windows-1252 bytes under their ECI where the
+  // (ASCII, and Latin-1 outside 0x80 to 0x9F); the code page 1252 bytes under their ECI where the
   // text needs 0x80 to 0x9F (the euro sign, curly quotes, dashes); UTF-8 under ECI 000026 for
   // everything else. Every text reads back as it is written.
   Auto,
   Utf8,      // the text's UTF-8 bytes under ECI 000026
-  CodePage,  // the library's own symbol: Windows-1252, "?" for any other character, no ECI
+  CodePage,  // the library's own symbol: code page 1252, "?" for any other character, no ECI
 };
 
 // The white around a symbol, measured from its bars; the white the drawing has beyond it is cut
@@ -127,7 +127,7 @@ struct Options {
   // applied: the text as written, "?" where the code page drew one, drawPdf417's bytes as their
   // ECI reads them).
   bool verify = false;
-  // PDF417: a character Windows-1252 cannot hold is an error, instead of a warning and "?".
+  // PDF417: a character code page 1252 cannot hold is an error, instead of a warning and "?".
   bool strict = false;
   // EAN-13, UPC-A, UPC-E and ISBN: the digits of an EAN-2 or EAN-5 add-on (UTF-8, copied by
   // draw; null for none), drawn after the symbol with its digits above it.
@@ -264,7 +264,7 @@ class Image {
 Image draw(Symbology symbology, std::string_view text, const Options& options = {});
 
 // Draws PDF417 from bytes: the symbol holds exactly these bytes, under options.eci if one is
-// given (without, each byte is a code of the code page, Windows-1252, as the library takes it;
+// given (without, each byte is a code of the code page, code page 1252, as the library takes it;
 // options.encoding does not apply). Throws Error.
 Image drawPdf417(std::span<const std::uint8_t> bytes, const Options& options = {});
 

@@ -1,7 +1,7 @@
 #include "symbologies/pdf417/eci.h"
 
-#include "runtime/codepage.h"
 #include "halvorin/runtime/text.h"
+#include "runtime/codepage.h"
 
 namespace halvorin::pdf417 {
 namespace {
@@ -20,7 +20,7 @@ std::string latin1ToUtf8(std::string_view bytes) {
   return runtime::toUtf8(text);
 }
 
-std::string windows1252ToUtf8(std::string_view bytes) {
+std::string codePage1252ToUtf8(std::string_view bytes) {
   std::u16string text;
   text.reserve(bytes.size());
   for (char c : bytes) text.push_back(runtime::fromAnsiCode(static_cast<std::uint8_t>(c)));
@@ -40,7 +40,7 @@ Codewords eciCodewords(std::int32_t eci) {
 
 std::optional<std::string> readerText(std::string_view bytes, std::optional<std::int32_t> eci) {
   if (!eci || *eci == kEciLatin1) return latin1ToUtf8(bytes);
-  if (*eci == kEciWindows1252) return windows1252ToUtf8(bytes);
+  if (*eci == kEciCodePage1252) return codePage1252ToUtf8(bytes);
   if (*eci == kEciUtf8) return runtime::toUtf8(runtime::fromUtf8(bytes));
   if (*eci == kAscii) {
     for (char c : bytes) {

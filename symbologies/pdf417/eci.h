@@ -12,8 +12,8 @@
 namespace halvorin::pdf417 {
 
 // The numbers of the AIM ECI table that the encoder chooses by itself.
-inline constexpr std::int32_t kEciLatin1 = 3;        // ISO/IEC 8859-1, what a reader assumes
-inline constexpr std::int32_t kEciWindows1252 = 23;  // the ANSI code page
+inline constexpr std::int32_t kEciLatin1 = 3;         // ISO/IEC 8859-1, what a reader assumes
+inline constexpr std::int32_t kEciCodePage1252 = 23;  // the ANSI code page
 inline constexpr std::int32_t kEciUtf8 = 26;
 
 // The largest number an ECI codeword sequence can carry.

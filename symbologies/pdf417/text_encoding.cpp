@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "runtime/codepage.h"
 #include "halvorin/runtime/error.h"
 #include "halvorin/runtime/text.h"
+#include "runtime/codepage.h"
 #include "symbologies/pdf417/eci.h"
 
 namespace halvorin::pdf417 {
@@ -90,7 +90,7 @@ TextBytes encodeText(const std::u16string& text, Encoding encoding) {
   }
   if (std::all_of(text.begin(), text.end(), readsWithoutEci)) return codePageBytes(text);
   if (std::all_of(text.begin(), text.end(), inCodePage)) {
-    return {runtime::toAnsi(text), kEciWindows1252, {}};
+    return {runtime::toAnsi(text), kEciCodePage1252, {}};
   }
   return utf8Bytes(text);
 }

@@ -278,7 +278,7 @@ TEST(Warnings, SaySoWhenTheSymbolIsDrawnAllTheSame) {
        "Price: 5\xE2\x82\xAC, 3\xCE\xA9 \xCE\xB1\xCE\xB2\xCE\xB3",
        {.encoding = TextEncoding::CodePage},
        Warning::Kind::Substituted,
-       "4 characters outside Windows-1252 drawn as '?': '\xCE\xA9' (U+03A9) at position 13, "
+       "4 characters outside code page 1252 drawn as '?': '\xCE\xA9' (U+03A9) at position 13, "
        "'\xCE\xB1' (U+03B1) at position 15, '\xCE\xB2' (U+03B2) at position 16 and 1 more"},
   };
   for (const Case& c : cases) {
@@ -296,7 +296,7 @@ TEST(Warnings, SaySoWhenTheSymbolIsDrawnAllTheSame) {
   for (const auto& [symbology, options] : readable) {
     EXPECT_TRUE(draw(symbology, "AB12", options).warnings().empty()) << nameOf(symbology);
   }
-  // The euro sign is in Windows-1252: PDF417 holds it.
+  // The euro sign is in code page 1252: PDF417 holds it.
   const Image euro = draw(Symbology::PDF417, "5\xE2\x82\xAC", {.verify = true});
   EXPECT_TRUE(euro.warnings().empty());
 }

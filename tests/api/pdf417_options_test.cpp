@@ -10,9 +10,9 @@
 #include "api/render.h"
 #include "halvorin/halvorin.h"
 #include "halvorin/runtime/error.h"
-#include "runtime/recording_object.h"
 #include "halvorin/runtime/text.h"
 #include "readers.h"
+#include "runtime/recording_object.h"
 
 namespace halvorin {
 namespace {
@@ -32,7 +32,7 @@ std::string nameOf(TextEncoding encoding) {
 struct Script {
   const char* name;
   const char* text;
-  bool readsInCodePage;        // Windows-1252 holds it as a reader shows it without an ECI
+  bool readsInCodePage;        // code page 1252 holds it as a reader shows it without an ECI
   std::optional<int> autoEci;  // the ECI auto puts in front
 };
 
@@ -43,7 +43,7 @@ const Script kScripts[] = {
      "e aus K\xC3\xB6ln, \xC3\x86rlig pris \xC2\xA7 3",
      true,
      {}},
-    {"Windows-1252 specials",
+    {"code page 1252 specials",
      "\xE2\x82\xAC 49 \xE2\x80\x93 \xE2\x80\x9Cquoted\xE2\x80\x9D \xE2\x80\xA6 \xC5\xA0\xC5\xBD "
      "\xE2\x84\xA2 \xE2\x80\xA0",
      false, 23},
@@ -84,7 +84,7 @@ TEST(Pdf417Encodings, EveryTextReadsBackAsWritten) {
 }
 
 TEST(Pdf417Encodings, TheCodePageReadsDifferentlyAndVerifySaysSo) {
-  // The euro sign is 0x80 in Windows-1252, which a reader without an ECI shows as U+0080.
+  // The euro sign is 0x80 in code page 1252, which a reader without an ECI shows as U+0080.
   try {
     draw(Symbology::PDF417, "5 \xE2\x82\xAC", {.verify = true, .encoding = TextEncoding::CodePage});
     FAIL() << "a symbol that reads otherwise passed";
@@ -165,10 +165,17 @@ TEST(Pdf417Dimensions, TheDrawingHasTheColumnsRowsAndRowHeightAsked) {
   };
   const std::string text = "Oslo S \xE2\x86\x92 Bergen, 49 \xE2\x82\xAC, vogn 3 sete 42";
   const Case cases[] = {
-      {{}, {}, {}, {}, -1, -1, -1}, {0, {}, {}, {}, 0, -1, -1},  {8, {}, {}, {}, 8, -1, -1},
-      {{}, 1, {}, {}, -1, 1, -1},   {{}, 30, {}, {}, -1, 30, 3}, {{}, {}, 3, {}, -1, -1, 3},
-      {{}, {}, 90, {}, -1, 1, 90},  {6, 12, {}, 2, 6, 12, -1},   {2, 3, {}, 1, 2, 3, -1},
-      {5, {}, 20, 8, 5, -1, 20},    {4, 6, {}, 3, 4, 6, -1},
+      {{}, {}, {}, {}, -1, -1, -1},
+      {0, {}, {}, {}, 0, -1, -1},
+      {8, {}, {}, {}, 8, -1, -1},
+      {{}, 1, {}, {}, -1, 1, -1},
+      {{}, 30, {}, {}, -1, 30, 3},
+      {{}, {}, 3, {}, -1, -1, 3},
+      {{}, {}, 90, {}, -1, 1, 90},
+      {6, 12, {}, 2, 6, 12, -1},
+      {2, 3, {}, 1, 2, 3, -1},
+      {5, {}, 20, 8, 5, -1, 20},
+      {4, 6, {}, 3, 4, 6, -1},
       // Three rows one module high: six pixels in all, which verify reads.
       {0, 30, {}, 1, 0, 30, 3},
   };
@@ -277,7 +284,7 @@ TEST(Pdf417Refusals, NameTheLimit) {
 }
 
 TEST(Pdf417Bytes, UnderAnEciReadAsItSays) {
-  // "Билет" in Windows-1251, whose ECI is 22.
+  // "Билет" in code page 1251, whose ECI is 22.
   const std::vector<std::uint8_t> bytes = {0xC1, 0xE8, 0xEB, 0xE5, 0xF2};
   const Image image = drawPdf417(bytes, {.verify = true, .eci = 22});
   EXPECT_EQ(image.pdf417()->eci, 22);

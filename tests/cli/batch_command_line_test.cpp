@@ -34,14 +34,14 @@ std::vector<std::string> namesIn(const fs::path& folder) {
 TEST_F(CommandLine, BatchDrawsEveryLineAndReportsTheBadOne) {
   // Ten lines: a blank one, a carriage return before a line feed, a character Code 128 lacks.
   std::ofstream(dir_ / "labels.txt", std::ios::binary)
-      << "AB12cd\nSecond label\n\nBAD\x01X\r\nWindows line\r\n6\n7\n8\n9\n10 last";
+      << "AB12cd\nSecond label\n\nBAD\x01X\r\nCRLF line\r\n6\n7\n8\n9\n10 last";
   const CliResult r = run("batch -o out labels.txt");
   EXPECT_EQ(r.status, 1) << r.err;
   EXPECT_EQ(namesIn(dir_ / "out"),
             (std::vector<std::string>{"01.png", "02.png", "05.png", "06.png", "07.png", "08.png",
                                       "09.png", "10.png"}));
   EXPECT_EQ(decoded(dir_ / "out/01.png", halvorin::testing::Format::Code128), "AB12cd");
-  EXPECT_EQ(decoded(dir_ / "out/05.png", halvorin::testing::Format::Code128), "Windows line");
+  EXPECT_EQ(decoded(dir_ / "out/05.png", halvorin::testing::Format::Code128), "CRLF line");
   EXPECT_EQ(decoded(dir_ / "out/10.png", halvorin::testing::Format::Code128), "10 last");
   EXPECT_NE(r.err.find("halvorin: line 4: error 9 (Halvorin): Subscript out of range\n"
                        "halvorin: line 4: hint: character U+0001 at position 4"),

@@ -184,7 +184,7 @@ std::vector<MessageCase> messageCases() {
        "pdf417 --encoding codepage -o x.png '\xCE\xA9 and \xCE\xB1'",
        "",
        0,
-       {"halvorin: warning: 2 characters outside Windows-1252 drawn as '?': '\xCE\xA9' (U+03A9) "
+       {"halvorin: warning: 2 characters outside code page 1252 drawn as '?': '\xCE\xA9' (U+03A9) "
         "at position 1, '\xCE\xB1' (U+03B1) at position 7",
         "halvorin: wrote x.png"},
        made("x.png", isPng)},
@@ -194,7 +194,7 @@ std::vector<MessageCase> messageCases() {
        "",
        1,
        {"halvorin: error -2147220991 (PDF417): Character Outside the Code Page",
-        "halvorin: hint: PDF417 holds Windows-1252 characters; '\xCE\xA9' (U+03A9) at position 1 "
+        "halvorin: hint: PDF417 holds code page 1252 characters; '\xCE\xA9' (U+03A9) at position 1 "
         "is not among them"},
        nothingMade},
       {"Pdf417Verbose",

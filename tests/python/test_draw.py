@@ -19,7 +19,7 @@ ROUND_TRIPS = [
     ("ean13", "590123412345", {"caption": True}, "5901234123457"),
     ("ean8", "9638507", {"quiet_zone": 12}, "96385074"),
     ("pdf417", "Ticket 42: Oslo -> Bergen", {}, "Ticket 42: Oslo -> Bergen"),
-    # By default the euro sign is drawn as Windows-1252 under its ECI, and reads back as itself.
+    # By default the euro sign is drawn as code page 1252 under its ECI, and reads back as itself.
     ("pdf417", "Prix: 12 €, déjà payé", {"scale": 2}, "Prix: 12 €, déjà payé"),
     # The code page without an ECI: zxing-cpp reads byte 0x80 (the euro sign) as U+0080.
     ("pdf417", "Prix: 12 €", {"encoding": "codepage"}, "Prix: 12 \x80"),

@@ -148,7 +148,7 @@ TEST(Screen, FactorsOfAHostsScreenAreReadByNameAndChecked) {
   }
 }
 
-TEST(CodePage, MapsTextToWindows1252) {
+TEST(CodePage, MapsTextToCodePage1252) {
   EXPECT_EQ(ansiCode(u'A'), 65);
   EXPECT_EQ(ansiCode(u'\u00e9'), 0xE9);
   EXPECT_EQ(ansiCode(u'\u20ac'), 0x80);  // the euro sign

@@ -85,8 +85,8 @@ const ScriptText kScripts[] = {
     {"Hangul", "안녕하세요 세계, 승차권"},
     {"Thai", "สวัสดีชาวโลก ตั๋ว"},
     {"Emoji beyond the basic plane", "Ticket 🎫 to 🚆 ok 👍🏽"},
-    {"Windows-1252 specials", "Price “49 €” – ok… ‘x’ • ™ Š Œ ž Ÿ † ‰ ƒ —"},
-    {"Windows-1252 and Latin-1", "Café “Übersee” — 12,50 €"},
+    {"code page 1252 specials", "Price “49 €” – ok… ‘x’ • ™ Š Œ ž Ÿ † ‰ ƒ —"},
+    {"code page 1252 and Latin-1", "Café “Übersee” — 12,50 €"},
     {"Mixed beyond the code page", "Price “49 €” → Ωμέγα"},
     {"Controls and digits", "Line 1\r\nLine 2\t12345678901234 ∑"},
 };

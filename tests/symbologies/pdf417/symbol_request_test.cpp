@@ -77,13 +77,13 @@ TEST(SymbolRequest, EncodingChosenForEachText) {
   const Case cases[] = {
       {"AB", Encoding::Auto, std::nullopt, "AB"},
       {"é", Encoding::Auto, std::nullopt, "\xE9"},
-      {"€5", Encoding::Auto, kEciWindows1252,
+      {"€5", Encoding::Auto, kEciCodePage1252,
        "\x80"
        "5"},
-      {"“a” – b…", Encoding::Auto, kEciWindows1252,
+      {"“a” – b…", Encoding::Auto, kEciCodePage1252,
        "\x93"
        "a\x94 \x96 b\x85"},
-      {"é€", Encoding::Auto, kEciWindows1252, "\xE9\x80"},
+      {"é€", Encoding::Auto, kEciCodePage1252, "\xE9\x80"},
       {"€→", Encoding::Auto, kEciUtf8, "\xE2\x82\xAC\xE2\x86\x92"},
       {"Ω", Encoding::Auto, kEciUtf8, "\xCE\xA9"},
       // A C1 control is no character of the code page's own: UTF-8 keeps it.
