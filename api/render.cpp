@@ -68,13 +68,24 @@ void checkOptions(const Options& o) {
 // magnification, so in modules it is the same at every size.
 constexpr double kEanBarModules = 22.85 / 0.330;
 
+// The EAN/UPC family with the component's EAN: their bars default to EAN's.
+bool isEanFamily(Symbology symbology) {
+  return isEan(symbology) || symbology == Symbology::UPCA || symbology == Symbology::UPCE ||
+         symbology == Symbology::ISBN;
+}
+
+// The data bars' height asked, in picture-box pixels: the option's, or the symbology's default
+// (EAN's for its family, an inch for the others).
+double wantedBarPixels(Symbology symbology, const Options& o) {
+  return o.barHeight ? *o.barHeight * o.dpi : (isEanFamily(symbology) ? kEanBarModules : o.dpi);
+}
+
 // The method's bar height for the request: the data bars `wantedRows` device pixels high, or as
 // near below as the method draws them (EAN in steps of 72 pixels), the rest added after the
 // draw (bar_rows.h). `pixels` is what the method computes from its zBarH.
 void setBarHeight(Symbology symbology, const Options& o, int scale, MethodCall& call,
                   double& pixels, int& wantedRows) {
-  const double wanted =
-      o.barHeight ? *o.barHeight * o.dpi : (isEan(symbology) ? kEanBarModules : o.dpi);
+  const double wanted = wantedBarPixels(symbology, o);
   const double rows = std::round(wanted * scale);  // a half up, as people round
   wantedRows = std::abs(rows) < 1e9 ? static_cast<int>(rows) : 0;
   const double top = barTopRow(symbology);
@@ -135,19 +146,12 @@ int scaleOf(Symbology symbology, const Options& options) {
   return options.scale != 0 ? options.scale : (isLinear(symbology) ? 2 : 1);
 }
 
-// The EAN/UPC family beyond the component's EAN, whose bars default to EAN's.
-bool isEanFamily(Symbology symbology) {
-  return isEan(symbology) || symbology == Symbology::UPCA || symbology == Symbology::UPCE ||
-         symbology == Symbology::ISBN;
-}
-
 // The bars of a symbol the facade draws from its encoder: `wantedRows` device pixels, drawn as
 // the whole picture-box pixels below them (`barRows`) and made that height after the draw. The
 // bar height the judgement takes, as if the bars started on row 5 like Code 128's.
 double encoderBarPixels(Symbology symbology, const Options& o, int scale, int& barRows,
                         int& wantedRows) {
-  const double wanted =
-      o.barHeight ? *o.barHeight * o.dpi : (isEanFamily(symbology) ? kEanBarModules : o.dpi);
+  const double wanted = wantedBarPixels(symbology, o);
   const double rows = std::round(wanted * scale);
   wantedRows = std::abs(rows) < 1e9 && rows > 0 ? static_cast<int>(rows) : 0;
   barRows = std::max(1, wantedRows / scale);

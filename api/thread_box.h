@@ -1,7 +1,7 @@
 // The picture box a draw draws on: the thread's own, reused from draw to draw, so that a draw
-// makes no box (its member table, its painters) and a host drawing label after label on one
-// thread pays for one. Between draws the box holds nothing: its drawing lives on in the picture
-// taken of it, and the pixels it gave up are back in the process's budget. The box never leaves
+// makes no box object of its own. Between draws the box holds nothing: it is reset after each
+// draw (a fresh state, as a new box has), its drawing lives on in the picture taken of it, and
+// the pixels it gave up are back in the process's budget. The box never leaves
 // the facade but through its hooks and the library's own module state (which keeps the last
 // surface a method drew on, as it always has, and reads it only within a method): whatever
 // keeps it beyond a draw finds it emptied and, later, drawn on again.

@@ -13,6 +13,7 @@
 #include <regex>
 
 #include "api/render.h"
+#include "component_symbols.h"
 #include "halvorin/halvorin.h"
 #include "halvorin/image/picture.h"
 #include "halvorin/image/vector_drawing.h"
@@ -24,23 +25,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct Symbol {
-  Symbology symbology;
-  std::string text;
-  std::string reading;
-};
-
-std::ostream& operator<<(std::ostream& out, const Symbol& s) {
-  return out << nameOf(s.symbology) << " " << s.text;
-}
-
-const Symbol kSymbols[] = {
-    {Symbology::Code128, "AB12cd", "AB12cd"},
-    {Symbology::Code39, "CODE-39", "CODE-39"},
-    {Symbology::EAN13, "400638133393", "4006381333931"},
-    {Symbology::EAN8, "9638507", "96385074"},
-    {Symbology::PDF417, "Halvorin PDF417, 2026-12-24", "Halvorin PDF417, 2026-12-24"},
-};
+using Symbol = testing::ComponentSymbol;
+const auto& kSymbols = testing::kComponentSymbols;
 
 // A screen, label printers, an office printer, a platesetter's 2400 and a coarse 13 dpi:
 // densities where a module is a whole number of points and where it is not, on one device pixel

@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "api/render.h"
+#include "component_symbols.h"
 #include "halvorin/halvorin.h"
 #include "halvorin/image/picture.h"
 #include "halvorin/runtime/text.h"
@@ -15,23 +16,8 @@
 namespace halvorin {
 namespace {
 
-struct Symbol {
-  Symbology symbology;
-  std::string text;
-  std::string reading;
-};
-
-std::ostream& operator<<(std::ostream& out, const Symbol& s) {
-  return out << nameOf(s.symbology) << " " << s.text;
-}
-
-const Symbol kSymbols[] = {
-    {Symbology::Code128, "AB12cd", "AB12cd"},
-    {Symbology::Code39, "CODE-39", "CODE-39"},
-    {Symbology::EAN13, "400638133393", "4006381333931"},
-    {Symbology::EAN8, "9638507", "96385074"},
-    {Symbology::PDF417, "Halvorin PDF417, 2026-12-24", "Halvorin PDF417, 2026-12-24"},
-};
+using Symbol = testing::ComponentSymbol;
+const auto& kSymbols = testing::kComponentSymbols;
 
 class SvgOfEverySymbol : public ::testing::TestWithParam<Symbol> {};
 

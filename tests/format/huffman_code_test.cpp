@@ -81,9 +81,9 @@ TEST(CodeLengths, FollowTheFrequencies) {
   EXPECT_EQ(lengths, (std::vector<std::uint8_t>{1, 4, 4, 3, 2}));
 }
 
-// The example of the deflate specification: lengths (3, 3, 3, 3, 3, 2, 4, 4) are the codes
+// The example of RFC 1951 (deflate), section 3.2.2: lengths (3, 3, 3, 3, 3, 2, 4, 4) are the codes
 // 010, 011, 100, 101, 110, 00, 1110, 1111, written here last bit first.
-TEST(CanonicalCodes, AreTheSpecificationsExample) {
+TEST(CanonicalCodes, AreTheExampleOfRfc1951) {
   const std::vector<std::uint8_t> lengths = {3, 3, 3, 3, 3, 2, 4, 4};
   std::vector<HuffmanCode> codes(lengths.size());
   canonicalCodes(lengths, codes);
