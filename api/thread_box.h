@@ -1,7 +1,8 @@
 // The picture box a draw draws on: the thread's own, reused from draw to draw, so that a draw
-// makes no box object of its own. Between draws the box holds nothing: it is reset after each
-// draw (a fresh state, as a new box has), its drawing lives on in the picture taken of it, and
-// the pixels it gave up are back in the process's budget. The box never leaves
+// makes no box object of its own. Between draws the box holds no drawing: it is emptied in place
+// after each draw (every member as a new box has it; its painters keep their memory for the
+// next draw, but for the rows of the drawing, which live on in the picture taken of it and go
+// back to the process's budget with it). The box never leaves
 // the facade but through its hooks and the library's own module state (which keeps the last
 // surface a method drew on, as it always has, and reads it only within a method): whatever
 // keeps it beyond a draw finds it emptied and, later, drawn on again.

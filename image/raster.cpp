@@ -98,6 +98,16 @@ SharedRow Raster::spareCopyOf(const std::uint32_t* pixels) {
   return SharedRow::copyOf(pixels, width_);
 }
 
+void Raster::clear() noexcept {
+  width_ = 0;
+  height_ = 0;
+  bands_.clear();
+  hint_ = 0;
+  taken_.reset();
+  takenAt_ = {};
+  restamp();
+}
+
 void Raster::fill(std::uint32_t pixel) {
   if (bands_.empty()) return;
   // The first band's row is kept when it is ours alone: a raster cleared again and again for

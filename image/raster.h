@@ -38,6 +38,10 @@ class Raster {
   int width() const noexcept { return width_; }
   int height() const noexcept { return height_; }
 
+  // Makes the raster what a new one is, of no area, keeping its room for bands and its spare
+  // rows for the next drawing; the rows it held go (to the pictures that share them).
+  void clear() noexcept;
+
   // The writes below may throw std::bad_alloc (a band's row is copied, a band added); the
   // raster then holds what was written so far and stays consistent.
   void fill(std::uint32_t pixel);

@@ -23,6 +23,22 @@ class RasterPainter final : public Painter {
   // for it) raises 7 and paints nothing.
   RasterPainter(int scale, bool keepOverflow) : scale_(scale), keepOverflow_(keepOverflow) {}
 
+  // Makes the painter what a new one made with these is, keeping the memory it has.
+  void clear(int scale, bool keepOverflow) noexcept {
+    scale_ = scale;
+    keepOverflow_ = keepOverflow;
+    surfaceWidth_ = 0;
+    surfaceHeight_ = 0;
+    originX_ = 0;
+    originY_ = 0;
+    raster_.clear();
+    background_ = 0xFFFFFF;
+    forgetRows();
+    lastTop_ = 0;
+    lastBottom_ = 0;
+    moduleStamp_ = {};
+  }
+
   void resize(int width, int height, std::uint32_t fill) override;
   void repaint(std::uint32_t background, const Picture* picture) override;
   // A vertical line (a module of a barcode, what nearly every call draws) is painted here, with

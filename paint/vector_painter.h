@@ -18,6 +18,16 @@ namespace halvorin::picturebox {
 
 class VectorPainter : public Painter {
  public:
+  // Makes the painter what a new one is, keeping the memory it has (and the glyph outlines it
+  // has looked up).
+  void clear() noexcept {
+    surfaceWidth_ = 0;
+    surfaceHeight_ = 0;
+    drawing_.background = VectorDrawing{}.background;
+    drawing_.elements.clear();
+    painted_.clear();
+  }
+
   void resize(int width, int height, std::uint32_t fill) override;
   void repaint(std::uint32_t background, const Picture* picture) override;
   void line(double x1, double y1, double x2, double y2, std::uint32_t pixel) override;

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <type_traits>
 
 #include "halvorin/runtime/dispatch.h"
 #include "halvorin/runtime/variant.h"
@@ -58,6 +59,28 @@ class ModuleRun {
     if (!(isColourNumber(colour) && static_cast<std::uint64_t>(x) < columns_)) return false;
     storeAt(x, pixelFromColour(colour));
     return true;
+  }
+  // store() for the Line call whose six arguments would be these values, each as the Variant
+  // it makes (kLineFlags, x1, ..., colour: the surface facade's Line), without making them: the
+  // same checks on the same scalars, the same store.
+  template <typename X1, typename Y1, typename X2, typename Y2>
+  bool storeTyped(std::int16_t flags, X1 x1, Y1 y1, X2 x2, Y2 y2, std::int32_t colour) noexcept {
+    // A whole column given twice: the same 16- or 32-bit type, the same value.
+    constexpr bool kWholeColumn = std::is_same_v<X1, X2> && (std::is_same_v<X1, std::int16_t> ||
+                                                             std::is_same_v<X1, std::int32_t>);
+    if constexpr (!kWholeColumn) {
+      return false;
+    } else {
+      if (!(row_ && x1 == x2 && line_->flags.matches(runtime::Variant(flags)) &&
+            line_->top.matches(runtime::Variant(y1)) &&
+            line_->bottom.matches(runtime::Variant(y2)))) {
+        return false;
+      }
+      const std::int32_t x = x1;
+      if (!(isColourNumber(colour) && static_cast<std::uint64_t>(x) < columns_)) return false;
+      storeAt(x, pixelFromColour(colour));
+      return true;
+    }
   }
   // A module of the run given other ends that cover the same device rows (a bar that reaches
   // further than the ones before it, cut by the bottom edge as they are): stored as the next,

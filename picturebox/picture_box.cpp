@@ -2,8 +2,10 @@
 
 #include <array>
 #include <cstdint>
+#include <typeinfo>
 
 #include "halvorin/runtime/error.h"
+#include "picturebox/module_lane.h"
 #include "picturebox/picture_box_state.h"
 #include "text/font_catalog.h"
 
@@ -180,16 +182,27 @@ Variant invokeMember(State& s, runtime::DispId id, Invoke kind, std::span<Varian
 
 }  // namespace
 
+struct PictureBoxInside {
+  // The module run of a box itself: a class derived from the box may answer Line otherwise.
+  static ModuleRun* runOf(runtime::Dispatch& object) noexcept {
+    if (typeid(object) != typeid(PictureBox)) return nullptr;
+    return &static_cast<PictureBox&>(object).state_->run;
+  }
+};
+
 PictureBox::PictureBox() : PictureBox(PictureBoxOptions{}) {}
 
 PictureBox::PictureBox(const PictureBoxOptions& options)
-    : state_(std::make_unique<PictureBoxState>(options)) {}
+    : state_(std::make_unique<PictureBoxState>(options)) {
+  moduleRunFinder.store(&PictureBoxInside::runOf, std::memory_order_release);
+}
 
 PictureBox::~PictureBox() = default;
 
 void PictureBox::reset(const PictureBoxOptions& options) {
-  // Made before the old state goes, so that a refused option leaves the box as it was.
-  state_ = std::make_unique<PictureBoxState>(options);
+  // Emptied in place: its painters keep their memory for the next drawing, and the state stays
+  // where a surface on the box found its run.
+  state_->clear(options);
 }
 
 runtime::DispId PictureBox::memberId(std::u16string_view name) {

@@ -90,19 +90,52 @@ bool isWholeNumber(const Variant& v) noexcept {
   return v.type() == runtime::VarType::Integer || v.type() == runtime::VarType::Long;
 }
 
-}  // namespace
-
-PictureBoxState::PictureBoxState(const PictureBoxOptions& o)
-    : options(o), raster(o.scale, o.keepOverflow), fontPoints(kDefaultPoints) {
+void checkOptions(const PictureBoxOptions& o) {
   if (o.scale < 1 || o.scale > kMaxScale || o.moduleRowHeight < 0 ||
       o.moduleRowHeight > kMaxModuleRows) {
     runtime::raise(RuntimeError::InvalidProcedureCall);
   }
+}
+
+}  // namespace
+
+PictureBoxState::PictureBoxState(const PictureBoxOptions& o)
+    : options(o), raster(o.scale, o.keepOverflow), fontPoints(kDefaultPoints) {
+  checkOptions(o);
+  painters.reserve(2);  // room for both, so that clear() need not allocate
   painters.push_back(&raster);
   if (o.recordVectors) {
     vectors.emplace();
     painters.push_back(&*vectors);
   }
+}
+
+void PictureBoxState::clear(const PictureBoxOptions& o) {
+  checkOptions(o);
+  // (Nothing below throws: the vectors, when they are new, are made first.)
+  if (o.recordVectors && !vectors) vectors.emplace();
+  if (vectors) vectors->clear();
+  if (!o.recordVectors) vectors.reset();
+  painters.resize(vectors ? 2 : 1);  // (within the room kept: two)
+  painters[0] = &raster;
+  if (vectors) painters[1] = &*vectors;
+  options = o;
+  raster.clear(o.scale, o.keepOverflow);
+  run = ModuleRun();
+  pixelWidth = 0;
+  pixelHeight = 0;
+  widthTwips = 0;
+  heightTwips = 0;
+  scaleMode = kScaleTwips;
+  backColor = kWhite;
+  foreColor = kBlack;
+  autoRedraw = false;
+  picture.reset();
+  currentX = 0;
+  currentY = 0;
+  face.reset();
+  placements.clear();
+  fontPoints = kDefaultPoints;
 }
 
 double PictureBoxState::toPixelsX(double v) const {

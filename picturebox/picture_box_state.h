@@ -30,6 +30,10 @@ class PictureBoxState {
   // raises 5.
   explicit PictureBoxState(const PictureBoxOptions& options);
 
+  // Makes the state what a new one made with `options` is, keeping the painters with the memory
+  // they hold. Options refused as above raise 5 and leave the state as it was.
+  void clear(const PictureBoxOptions& options);
+
   // Resizes to the given size in twips; the box stays as it was on any failure.
   void resize(double widthTw, double heightTw);
   void setScaleMode(std::int16_t mode);

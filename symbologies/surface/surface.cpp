@@ -11,7 +11,8 @@ using runtime::Variant;
 
 }  // namespace
 
-Surface::Surface(runtime::ObjectRef object) : members_(std::move(object)) {}
+Surface::Surface(runtime::ObjectRef object)
+    : members_(std::move(object)), run_(picturebox::moduleRunOf(members_.object().get())) {}
 
 void Surface::put(Member member, Variant value) {
   invoke(member, Invoke::Put, std::span<Variant>(&value, 1));

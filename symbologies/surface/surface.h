@@ -1,6 +1,8 @@
 // The drawing-surface contract as a typed facade. Every operation is one late-bound call by
 // member name on the caller's object, so a surface that lacks a member fails (438) exactly at
-// the operation that needs it, and whatever was done before stays done.
+// the operation that needs it, and whatever was done before stays done. (But for a module that
+// the library's own picture box takes as the next of a run: that one is handed to the box's run
+// directly, as the box would take it from the call; picturebox/module_lane.h.)
 #pragma once
 
 #include <array>
@@ -10,6 +12,7 @@
 #include <string_view>
 
 #include "halvorin/runtime/dispatch.h"
+#include "picturebox/module_lane.h"
 #include "symbologies/surface/member_ids.h"
 
 namespace halvorin::surface {
@@ -56,6 +59,10 @@ class Surface {
   // arguments are built in place, where the call reads them: one store each for a number.
   template <typename X1, typename Y1, typename X2, typename Y2>
   void line(X1 x1, Y1 y1, X2 x2, Y2 y2, std::int32_t colour) {
+    // The next module of a run on the box itself: stored, with no call.
+    if (run_ && run_->storeTyped(kLineFlags, x1, y1, x2, y2, colour)) [[likely]] {
+      return;
+    }
     std::array<runtime::Variant, 6> args = {runtime::Variant(kLineFlags), runtime::Variant(x1),
                                             runtime::Variant(y1),         runtime::Variant(x2),
                                             runtime::Variant(y2),         runtime::Variant(colour)};
@@ -97,6 +104,9 @@ class Surface {
   // The object, with the ids of its members looked up on first use and kept for the next
   // surface on the same object.
   MemberIds<kSurfaceMembers> members_;
+  // The box's run when the object is the library's own picture box (which lives as long as
+  // members_ holds it); null for any other object.
+  picturebox::ModuleRun* run_;
 };
 
 // The screen's twips-per-pixel factors, fetched afresh from the screen object at each use.

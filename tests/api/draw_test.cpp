@@ -12,6 +12,7 @@
 
 #include "api/render.h"
 #include "halvorin/halvorin.h"
+#include "halvorin/runtime/error.h"
 #include "readers.h"
 #include "runtime/recording_object.h"
 
@@ -176,6 +177,65 @@ TEST(Caption, ThatThePictureBoxCannotHoldWholeIsAnError) {
   }
   // Without the caption the symbol fits.
   EXPECT_NO_THROW(draw(Symbology::Code128, "ABCD", {.dpi = 14400}));
+}
+
+// Passes every call on to the surface, but raises 5 at the `at`th call of one member: a host's
+// surface that fails in the middle of a symbol.
+class FailingSurface final : public runtime::Dispatch {
+ public:
+  FailingSurface(runtime::ObjectRef inner, std::u16string_view member, int at)
+      : inner_(std::move(inner)), failing_(inner_->memberId(member)), left_(at) {}
+  runtime::DispId memberId(std::u16string_view name) override { return inner_->memberId(name); }
+  runtime::Variant invoke(runtime::DispId id, runtime::Invoke kind,
+                          std::span<runtime::Variant> args) override {
+    if (id == failing_ && --left_ == 0) runtime::raise(runtime::RuntimeError::InvalidProcedureCall);
+    return inner_->invoke(id, kind, args);
+  }
+
+ private:
+  runtime::ObjectRef inner_;
+  runtime::DispId failing_;
+  int left_;
+};
+
+// A draw that fails part of the way leaves the thread's box in the middle of things (a run of
+// modules storing, a font, colours, a picture, the print position, another scale mode): the next
+// draw on the thread gives exactly what a draw on a new thread, with a new box, gives.
+TEST(ThreadBox, DrawsAsANewBoxAfterADrawThatFailedMidWay) {
+  for (const Symbol& s : kSymbols) {
+    // The 30th module, a PDF417's rows, a caption.
+    const bool pdf417 = s.symbology == Symbology::PDF417;
+    const auto failAt = [](std::u16string_view member, int at) {
+      return [member, at](runtime::ObjectRef surface) -> runtime::ObjectRef {
+        return std::make_shared<FailingSurface>(std::move(surface), member, at);
+      };
+    };
+    std::vector<api::Hooks> failures(3);
+    failures[0].wrapSurface = pdf417 ? failAt(u"Print", 1) : failAt(u"Line", 30);
+    failures[1].wrapSurface = failures[0].wrapSurface;
+    failures[1].recordVectors = true;  // a box with vectors too
+    failures[2].call = [](api::MethodCall& call) {
+      api::callLinked(call);
+      const runtime::ObjectRef& box = call.surface;
+      runtime::putProperty(box, u"ForeColor", std::int32_t{0x0000FF});
+      runtime::putProperty(box, u"FontName", u"DejaVu Serif");
+      runtime::putProperty(box, u"FontSize", 30.0f);
+      runtime::putProperty(box, u"CurrentX", 7.0);
+      runtime::putRefProperty(box, u"Picture", runtime::getProperty(box, u"Image").toObject());
+      runtime::putProperty(box, u"BackColor", std::int32_t{0x00FF00});
+      runtime::putProperty(box, u"ScaleMode", std::int16_t{1});
+      runtime::raise(runtime::RuntimeError::Overflow);
+    };
+    if (s.caption) failures.emplace_back().wrapSurface = failAt(u"Print", 1);
+    const Options options{.caption = s.caption, .checkCharacter = s.check};
+    std::vector<std::uint8_t> onNewBox;
+    std::thread([&] { onNewBox = draw(s.symbology, s.text, options).png(); }).join();
+    for (std::size_t f = 0; f < failures.size(); ++f) {
+      const std::u16string text(s.text.begin(), s.text.end());
+      EXPECT_THROW(api::render(s.symbology, text, options, failures[f]), Error) << s << " " << f;
+      EXPECT_EQ(draw(s.symbology, s.text, options).png(), onNewBox) << s << " after " << f;
+    }
+  }
 }
 
 // The pixels are made on first use: that allocates, and may fail.

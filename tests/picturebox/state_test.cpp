@@ -175,5 +175,27 @@ TEST(Reset, MakesTheBoxWhatANewOneIsAndKeepsThePicturesTakenOfIt) {
   EXPECT_EQ(used.box().options().scale, 2);
 }
 
+// A host may reset its box between any two calls, in the middle of a run of modules too: the
+// rows the run stored into are gone with the drawing, and the next module is a Line of its own.
+TEST(Reset, InTheMiddleOfARunOfModulesStartsAfresh) {
+  const auto module = [](Box& box, std::int16_t x) {
+    box.call(u"Line", {std::int16_t{6}, x, std::int16_t{0}, x, 3.0, std::int32_t{0}});
+  };
+  Box used;
+  used.sizePixels(8, 4);
+  used.put(u"ScaleMode", std::int16_t{3});
+  for (std::int16_t x = 0; x < 4; ++x) module(used, x);  // storing from the second on
+  used.box().reset({});
+  Box fresh;
+  for (Box* box : {&used, &fresh}) {
+    module(*box, 4);
+    box->sizePixels(8, 4);
+    box->put(u"ScaleMode", std::int16_t{3});
+    for (std::int16_t x = 5; x < 8; ++x) module(*box, x);
+  }
+  EXPECT_EQ(used.box().snapshot()->pixels(), fresh.box().snapshot()->pixels());
+  EXPECT_EQ(used.get(u"CurrentX"), fresh.get(u"CurrentX"));
+}
+
 }  // namespace
 }  // namespace halvorin::picturebox::testing

@@ -119,6 +119,7 @@
 
 namespace halvorin::picturebox {
 class PictureBoxState;  // what the box holds and does; not part of the interface
+struct PictureBoxInside;  // the library's own way to it (a typed lane for modules)
 }  // namespace halvorin::picturebox
 
 HALVORIN_PUBLIC_BEGIN
@@ -164,6 +165,7 @@ class PictureBox : public runtime::Dispatch {
   std::shared_ptr<Picture> picture() const;
 
  private:
+  friend struct PictureBoxInside;
   std::unique_ptr<PictureBoxState> state_;
 };
 
