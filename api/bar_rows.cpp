@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "image/pixel_rows.h"
+#include "image/row_scan.h"
 
 namespace halvorin::api {
 namespace {
@@ -70,6 +71,7 @@ BarRows stretched(const picturebox::Picture& drawn, int top, int last, int extra
   if (change == 0 || measured <= 0) return {std::nullopt, measured};
 
   std::vector<Run> runs;
+  runs.reserve(rows.bands().size());
   std::size_t at = 0;  // the run holding the bars' first row
   int offset = 0;      // that row's place in it
   for (std::size_t i = 0; i < rows.bands().size(); ++i) {
@@ -124,8 +126,7 @@ BarRows withBarRows(const picturebox::Picture& drawn, Symbology symbology, int w
   // The last bar of every symbology is black, and no caption stands beside it: its column's
   // black run is the bars' height (EAN's, an end guard's, 5 modules more).
   const std::uint32_t* first = drawn.rows().row(top);
-  int last = drawn.rows().width() - 1;
-  while (last >= 0 && first[last] == kWhite) --last;
+  const int last = picturebox::lastOtherThan(first, drawn.rows().width(), kWhite);
   if (last < 0) return {std::nullopt, 0};
   const bool ean = symbology == Symbology::EAN13 || symbology == Symbology::EAN8;
   return stretched(drawn, top, last, ean ? -5 * g.scale : 0, wanted);
@@ -147,7 +148,7 @@ std::optional<picturebox::Picture> withBottomMargin(const picturebox::Picture& f
   int lastInk = -1;
   for (std::size_t i = rows.bands().size(); i-- > 0;) {
     const std::uint32_t* row = rows.bands()[i].row.data();
-    if (std::any_of(row, row + width, [](std::uint32_t p) { return p != kWhite; })) {
+    if (picturebox::firstOtherThan(row, width, kWhite) < width) {
       lastInk = rows.bottomOf(i) - 1;
       break;
     }

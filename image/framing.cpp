@@ -8,6 +8,7 @@
 #include "halvorin/image/size_limits.h"
 #include "halvorin/runtime/error.h"
 #include "image/pixel_rows.h"
+#include "image/row_scan.h"
 
 namespace halvorin::picturebox {
 namespace {
@@ -82,14 +83,12 @@ std::optional<SurfaceRect> inkBounds(const Picture& picture, std::uint32_t backg
   for (std::size_t i = 0; i < rows.bands().size(); ++i) {
     const std::uint32_t* row = rows.bands()[i].row.data();
     if (row == blank) continue;
-    int first = 0;
-    while (first < w && row[first] == background) ++first;
+    const int first = firstOtherThan(row, w, background);
     if (first == w) {
       blank = row;
       continue;
     }
-    int last = w - 1;
-    while (row[last] == background) --last;
+    const int last = lastOtherThan(row, w, background);
     left = std::min(left, first);
     right = std::max(right, last);
     top = std::min(top, rows.bands()[i].top);

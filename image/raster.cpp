@@ -152,9 +152,12 @@ std::size_t Raster::mergeAlike(std::size_t first, std::size_t last) {
 void Raster::setWidth(int width, std::uint32_t fill) {
   if (width == width_) return;
   if (width == 0 || height_ == 0 || bands_.empty()) {
-    std::vector<Band> bands;
-    if (width > 0 && height_ > 0) bands.push_back({0, SharedRow::filled(width, fill)});
-    bands_ = std::move(bands);
+    // Into the room the bands have (a raster drawn again after clear()). A row is added only
+    // to a raster that had none: a failure to add it changes nothing.
+    SharedRow row;
+    if (width > 0 && height_ > 0) row = SharedRow::filled(width, fill);
+    bands_.clear();
+    if (row) bands_.push_back({0, std::move(row)});
   } else if (width > width_) {
     // New rows for those that cannot grow where they are, made before anything changes.
     std::vector<SharedRow> grown(bands_.size());

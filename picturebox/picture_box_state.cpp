@@ -152,7 +152,10 @@ double PictureBoxState::fromPixelsY(double v) const {
 }
 
 const FontFace& PictureBoxState::currentFace() {
-  if (!face) face = findFace(kDefaultFamily, false);
+  if (!face) {
+    if (!defaultFace) defaultFace = findFace(kDefaultFamily, false);
+    face = defaultFace;
+  }
   return *face;
 }
 

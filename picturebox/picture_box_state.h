@@ -83,7 +83,10 @@ class PictureBoxState {
   std::shared_ptr<Picture> picture;
   double currentX = 0;
   double currentY = 0;
-  std::shared_ptr<const FontFace> face;    // found on first use: the default costs a lookup
+  std::shared_ptr<const FontFace> face;  // found on first use: the default costs a lookup
+  // The default face once looked up, kept by clear(): the catalogue answers a family with the
+  // same face for as long as the process lives.
+  std::shared_ptr<const FontFace> defaultFace;
   std::vector<GlyphPlacement> placements;  // of the line being printed, kept for the next
   float fontPoints;
 

@@ -1,5 +1,7 @@
 #include "symbologies/surface/surface.h"
 
+#include <typeinfo>
+
 #include "halvorin/runtime/error.h"
 #include "halvorin/runtime/screen.h"
 
@@ -70,7 +72,15 @@ constexpr std::array<std::u16string_view, 2> kScreenMembers = {u"TwipsPerPixelX"
                                                                u"TwipsPerPixelY"};
 
 float screenFactor(std::size_t which) {
-  MemberIds<kScreenMembers> screen(runtime::screen());
+  runtime::ObjectRef object = runtime::screen();
+  // The library's own kind of screen (a draw's, or the standard one), read as it answers its
+  // members; any other screen (a host's, a recording one) is asked by member.
+  if (const runtime::Dispatch* raw = object.get();
+      raw && typeid(*raw) == typeid(runtime::StandardScreen)) {
+    const auto& standard = static_cast<const runtime::StandardScreen&>(*raw);
+    return which == 0 ? standard.twipsPerPixelX() : standard.twipsPerPixelY();
+  }
+  MemberIds<kScreenMembers> screen(std::move(object));
   if (!screen.object()) runtime::raise(runtime::RuntimeError::ObjectNotSet);
   return screen.invoke(which, Invoke::Get, {}).toSingle();
 }
