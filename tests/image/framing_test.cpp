@@ -9,6 +9,7 @@
 #include "halvorin/runtime/error.h"
 #include "image/pixel_rows.h"
 #include "image/raster.h"
+#include "image/row_scan.h"
 
 namespace halvorin::picturebox {
 namespace {
@@ -70,6 +71,28 @@ TEST(Framing, RefusesAFrameOfNoArea) {
       ADD_FAILURE() << "framed";
     } catch (const runtime::Error& e) {
       EXPECT_EQ(e.number(), 5);
+    }
+  }
+}
+
+// Rows of every width around the block size, blank or with ink at one or two places anywhere
+// (in a block's first or last pixel, in the tail a block does not cover): the first and last
+// pixels that are not the background, as a pixel-by-pixel look finds them.
+TEST(RowScan, FindsTheFirstAndLastInkAsALookAtEachPixelDoes) {
+  constexpr std::uint32_t kBackground = 0xFFFFFF;
+  for (int width = 0; width <= 3 * kScanBlock + 3; ++width) {
+    for (int a = -1; a < width; ++a) {
+      for (int b = a; b < width; b += 5) {
+        std::vector<std::uint32_t> row(static_cast<std::size_t>(width), kBackground);
+        if (a >= 0) row[static_cast<std::size_t>(a)] = 0x000000;
+        if (b >= 0) row[static_cast<std::size_t>(b)] = 0xFFFFFE;
+        int first = 0;
+        while (first < width && row[static_cast<std::size_t>(first)] == kBackground) ++first;
+        int last = width - 1;
+        while (last >= 0 && row[static_cast<std::size_t>(last)] == kBackground) --last;
+        EXPECT_EQ(firstOtherThan(row.data(), width, kBackground), first) << width << " " << a;
+        EXPECT_EQ(lastOtherThan(row.data(), width, kBackground), last) << width << " " << b;
+      }
     }
   }
 }
