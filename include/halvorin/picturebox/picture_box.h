@@ -118,7 +118,7 @@
 #include "halvorin/runtime/dispatch.h"
 
 namespace halvorin::picturebox {
-class PictureBoxState;  // what the box holds and does; not part of the interface
+class PictureBoxState;    // what the box holds and does; not part of the interface
 struct PictureBoxInside;  // the library's own way to it (a typed lane for modules)
 }  // namespace halvorin::picturebox
 
