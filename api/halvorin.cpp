@@ -16,6 +16,7 @@
 #include "halvorin/runtime/text.h"
 #include "io/output_file.h"
 #include "runtime/codepage.h"
+#include "runtime/library_module.h"
 
 namespace halvorin {
 
@@ -117,6 +118,9 @@ std::vector<std::uint8_t> vectorDocument(Encoder encode, const picturebox::Pictu
                                          double dpi, double width, double height) {
   try {
     return encode(picture, dpi);
+  } catch (const runtime::ModuleUnavailable& e) {
+    throw Error(e.number(), runtime::toUtf8(e.source()), runtime::toUtf8(e.description()),
+                e.detail());
   } catch (const runtime::Error& e) {
     throw Error(e.number(), runtime::toUtf8(e.source()), runtime::toUtf8(e.description()),
                 "the page would be " + inches(width) + " x " + inches(height) +

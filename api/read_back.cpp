@@ -1,19 +1,17 @@
 #include "api/read_back.h"
 
 #include <algorithm>
+#include <new>
 #include <stdexcept>
 #include <vector>
 
-#ifdef HALVORIN_HAVE_ZXING
-#define ZX_USE_UTF8  // text() as UTF-8
-#include <ZXing/ReadBarcode.h>
-#endif
-
+#include "api/read_back_module.h"
 #include "halvorin/image/picture.h"
 #include "halvorin/runtime/text.h"
 #include "image/pixel_budget.h"
 #include "image/pixel_rows.h"
 #include "runtime/codepage.h"
+#include "runtime/library_module.h"
 #include "symbologies/code39/code39_state.h"
 #include "symbologies/code39/code39_tables.h"
 #include "symbologies/code39/encode_code39.h"
@@ -39,7 +37,6 @@ std::string code39Reading(std::u16string_view text, bool checkCharacter) {
   return reading;
 }
 
-#ifdef HALVORIN_HAVE_ZXING
 constexpr int kLeastPdf417Height = 40;
 
 // The rows from the first with ink to the last, both counted; 0 for none.
@@ -56,33 +53,67 @@ int inkHeight(const std::vector<std::uint8_t>& grey, int w, int h) {
   return bottom - top + 1;
 }
 
-ZXing::BarcodeFormat formatOf(Symbology symbology) {
+int formatsOf(Symbology symbology) {
   switch (symbology) {
     case Symbology::Code128:
-      return ZXing::BarcodeFormat::Code128;
-    case Symbology::Code39:
-      return ZXing::BarcodeFormat::Code39;
-    case Symbology::EAN13:
-      return ZXing::BarcodeFormat::EAN13;
-    case Symbology::EAN8:
-      return ZXing::BarcodeFormat::EAN8;
-    case Symbology::PDF417:
-      return ZXing::BarcodeFormat::PDF417;
-    case Symbology::UPCA:
-      return ZXing::BarcodeFormat::UPCA;
-    case Symbology::UPCE:
-      return ZXing::BarcodeFormat::UPCE;
-    case Symbology::ISBN:
-      return ZXing::BarcodeFormat::EAN13;
     case Symbology::GS1_128:
     case Symbology::SSCC18:
-      return ZXing::BarcodeFormat::Code128;
+      return HALVORIN_READ_CODE128;
+    case Symbology::Code39:
+      return HALVORIN_READ_CODE39;
+    case Symbology::EAN13:
+      return HALVORIN_READ_EAN13;
+    case Symbology::EAN8:
+      return HALVORIN_READ_EAN8;
+    case Symbology::PDF417:
+      return HALVORIN_READ_PDF417;
+    case Symbology::UPCA:
+      return HALVORIN_READ_UPCA;
+    case Symbology::UPCE:
+      return HALVORIN_READ_UPCE;
+    case Symbology::ISBN:
+      return HALVORIN_READ_EAN13;
     case Symbology::ITF14:
-      return ZXing::BarcodeFormat::ITF;
+      return HALVORIN_READ_ITF;
   }
-  return ZXing::BarcodeFormat::None;
+  return 0;
 }
-#endif
+
+// The read-back module, loaded the first time a symbol is verified.
+const HalvorinReadBackModule& readBackModule() {
+  static const runtime::LoadedModule loaded = runtime::loadLibraryModule<HalvorinReadBackModule>(
+      HALVORIN_READ_BACK_FILE, HALVORIN_READ_BACK_ENTRY, HALVORIN_READ_BACK_ABI,
+      "Reading symbols back (verify)");
+  try {
+    return runtime::tableOf<HalvorinReadBackModule>(loaded);
+  } catch (const runtime::ModuleUnavailable& e) {
+    throw Error(e.number(), runtime::toUtf8(e.source()), runtime::toUtf8(e.description()),
+                e.detail());
+  }
+}
+
+// What the module reads, part by part. Nothing may be thrown through its C code: running out of
+// memory is kept, and thrown again once the module has returned.
+struct Reading {
+  std::string text;
+  std::string bytes;
+  std::string identifier;
+  bool outOfMemory = false;
+
+  static int take(void* closure, int part, const char* data, std::size_t length) noexcept {
+    auto& reading = *static_cast<Reading*>(closure);
+    try {
+      std::string& into = part == HALVORIN_READ_TEXT    ? reading.text
+                          : part == HALVORIN_READ_BYTES ? reading.bytes
+                                                        : reading.identifier;
+      into.assign(data, length);
+      return 0;
+    } catch (const std::bad_alloc&) {
+      reading.outOfMemory = true;
+      return 1;
+    }
+  }
+};
 
 }  // namespace
 
@@ -121,13 +152,7 @@ namespace {
 
 std::optional<std::string> decode(const picturebox::Picture& picture, Symbology symbology,
                                   bool bytes, bool addOn) {
-#ifndef HALVORIN_HAVE_ZXING
-  static_cast<void>(picture);
-  static_cast<void>(symbology);
-  static_cast<void>(bytes);
-  static_cast<void>(addOn);
-  return std::nullopt;
-#else
+  const HalvorinReadBackModule& module = readBackModule();
   const int w = picture.width();
   const int h = picture.height();
   const std::size_t area = static_cast<std::size_t>(w) * static_cast<std::size_t>(h);
@@ -169,25 +194,22 @@ std::optional<std::string> decode(const picturebox::Picture& picture, Symbology 
     width = w * k;
     height = h * k;
   }
-  ZXing::DecodeHints hints;
-  hints.setFormats(formatOf(symbology));
-  hints.setTryHarder(true);
-  hints.setTryRotate(false);
+  HalvorinReadRequest request{grey.data(), width, height, formatsOf(symbology), 0, 0};
   // Bytes without an ECI are ISO/IEC 8859-1, as the standard has it (unset, zxing-cpp guesses).
-  if (symbology == Symbology::PDF417) hints.setCharacterSet("ISO-8859-1");
-  if (addOn) hints.setEanAddOnSymbol(ZXing::EanAddOnSymbol::Require);
+  if (symbology == Symbology::PDF417) request.latin1 = 1;
+  if (addOn) request.requireAddOn = 1;
   if ((addOn && symbology == Symbology::EAN13) || symbology == Symbology::ISBN) {
-    hints.setFormats(ZXing::BarcodeFormat::EAN13 | ZXing::BarcodeFormat::UPCA);
+    request.formats = HALVORIN_READ_EAN13 | HALVORIN_READ_UPCA;
   }
-  const ZXing::Result result = ZXing::ReadBarcode(
-      ZXing::ImageView(grey.data(), width, height, ZXing::ImageFormat::Lum), hints);
-  if (!result.isValid()) return std::nullopt;
-  if (bytes) return std::string(result.bytes().begin(), result.bytes().end());
+  Reading reading;
+  const int status = module.read(&request, &Reading::take, &reading);
+  if (reading.outOfMemory || status == HALVORIN_READ_NO_MEMORY) throw std::bad_alloc();
+  if (status != HALVORIN_READ_FOUND) return std::nullopt;
+  if (bytes) return std::move(reading.bytes);
   if (symbology == Symbology::GS1_128 || symbology == Symbology::SSCC18) {
-    return result.symbologyIdentifier() + result.text();
+    return reading.identifier + reading.text;
   }
-  return result.text();
-#endif
+  return std::move(reading.text);
 }
 
 }  // namespace

@@ -1,4 +1,7 @@
-// Reading a drawn symbol back with a real decoder (zxing-cpp), for Options::verify.
+// Reading a drawn symbol back with a real decoder (zxing-cpp), for Options::verify. zxing-cpp is
+// reached through the read-back module (api/read_back_module.h), loaded the first time a symbol
+// is read: a module that is missing or broken gives an Error (number, source, description and
+// what is wrong with which file), then and every time after.
 #pragma once
 
 #include <optional>
@@ -17,7 +20,7 @@ namespace halvorin::api {
 // module refuses raises the module's error, as drawing it does.
 std::string expectedReading(Symbology symbology, std::u16string_view text, bool checkCharacter);
 
-// False when the library was built without zxing-cpp.
+// False when the library was built without zxing-cpp (and so without its read-back module).
 bool canReadBack() noexcept;
 
 // What zxing-cpp reads in the picture, as UTF-8 (PDF417 with its ECI applied, ISO/IEC 8859-1

@@ -18,11 +18,11 @@ namespace {
 
 constexpr const char* kProgram = "halvorin";
 
-// Every command's parser, each option bound to a value of its own in the table's order: only
-// one command is parsed.
+// The commands' parser, each option bound to a value of its own in the table's order: only one
+// command is parsed, so only that one is built (every command for the program's own help).
 class Parser {
  public:
-  Parser()
+  explicit Parser(const CommandInfo* only = nullptr)
       : app_(kSynopsis, kProgram),
         values_(optionTable().size()),
         flags_(std::make_unique<bool[]>(optionTable().size())) {
@@ -34,7 +34,9 @@ class Parser {
                   "(before or after the command) draw through the component registry; see the "
                   "symbol commands' help");
     app_.require_subcommand(0, 1);
-    for (const CommandInfo& info : commands()) addCommand(info);
+    for (const CommandInfo& info : commands()) {
+      if (!only || &info == only) addCommand(info);
+    }
   }
 
   CLI::App& app() { return app_; }
@@ -306,13 +308,13 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
     lateBound = true;
     rest.erase(rest.begin());
   }
-  Parser parser;
   if (rest.empty()) throw UsageError{"no command given"};
   const std::string& first = rest.front();
   CommandLine line;
   if (first == "--help" || first == "-h" || first == "help") {
     line.command = Command::Help;
     const CommandInfo* info = rest.size() > 1 ? commandNamed(rest[1]) : nullptr;
+    Parser parser(info);
     line.helpText = info ? parser.command(*info).help(kProgram) : parser.app().help();
     return line;
   }
@@ -332,6 +334,7 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
   }
   // A mistake in a command's arguments points to that command's help.
   try {
+    Parser parser(info);
     return parseCommand(parser, *info, std::vector<std::string>(rest.begin() + 1, rest.end()),
                         lateBound);
   } catch (UsageError& e) {

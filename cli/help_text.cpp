@@ -103,6 +103,8 @@ Files:
   /usr/share/fonts/truetype/halvorin/CodePDF417.ttf
                       the barcode font "Code PDF417" that PDF417 is printed
                       in, found beside the library wherever the install goes
+  /usr/lib/halvorin/  the library's modules for PDF and EPS output and for
+                      --verify, loaded from beside the library when needed
   /usr/share/doc/halvorin/README.md
                       the library and the command line in full: the methods,
                       their errors, the picture box, the component registry

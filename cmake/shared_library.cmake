@@ -16,16 +16,20 @@ add_library(halvorin SHARED)
 foreach(part ${halvorin_parts})
   target_sources(halvorin PRIVATE $<TARGET_OBJECTS:${part}>)
 endforeach()
-# The font catalog that knows only the relative path to the installed fonts (text/).
-target_sources(halvorin PRIVATE $<TARGET_OBJECTS:halvorin_font_catalog>)
+# The font catalog that knows only the relative path to the installed fonts (text/), and the
+# loader that knows only the relative path to the library's modules (runtime/).
+target_sources(halvorin PRIVATE $<TARGET_OBJECTS:halvorin_font_catalog>
+  $<TARGET_OBJECTS:halvorin_module_loader>)
 add_library(Halvorin::halvorin ALIAS halvorin)
 target_include_directories(halvorin PUBLIC
   $<BUILD_INTERFACE:${PROJECT_SOURCE_DIR}/include> $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}>)
+# cairo and zxing-cpp are not among them: the modules that use them (halvorin-documents for
+# PDF and EPS, halvorin-read-back for verify) are loaded from the folder beside the library the
+# first time they are needed, and built with it.
 target_link_libraries(halvorin PRIVATE Freetype::Freetype Fontconfig::Fontconfig ZLIB::ZLIB
-  PkgConfig::CAIRO ${CMAKE_DL_LIBS})
-if(ZXing_FOUND)
-  target_link_libraries(halvorin PRIVATE ZXing::ZXing)
-endif()
+  ${CMAKE_DL_LIBS})
+get_property(halvorin_library_modules GLOBAL PROPERTY HALVORIN_LIBRARY_MODULES)
+add_dependencies(halvorin ${halvorin_library_modules})
 set(halvorin_version_scripts "${PROJECT_SOURCE_DIR}/component/exports.map"
     "${PROJECT_SOURCE_DIR}/api/exports.map")
 foreach(script ${halvorin_version_scripts})

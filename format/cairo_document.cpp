@@ -1,27 +1,16 @@
-#include "format/cairo_document.h"
+// The documents module: a page of plain data (format/document_module.h) drawn onto cairo's PDF
+// or PostScript surface that writes through the library's function. Nothing is thrown out of
+// it: every failure is a status.
+#include <cairo-pdf.h>
+#include <cairo-ps.h>
+#include <cairo.h>
 
-#include <dlfcn.h>
-
-#include <cmath>
-#include <cstring>
+#include <cstdint>
 #include <memory>
-#include <new>
-#include <vector>
 
-#include "halvorin/image/vector_drawing.h"
-#include "halvorin/runtime/error.h"
+#include "format/document_module.h"
 
-namespace halvorin::format {
 namespace {
-
-// cairo's pixel library (pixman) allocates its tables as it is loaded and never frees them: were
-// cairo unloaded with this library (a host that loads the component, lets it go and loads it
-// again), every load would leak them. So cairo, once loaded, stays loaded, and pixman with it.
-[[maybe_unused]] const bool kCairoStaysLoaded =
-    ::dlopen("libcairo.so.2", RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE) != nullptr;
-
-using picturebox::Picture;
-using picturebox::VectorElement;
 
 struct SurfaceDeleter {
   void operator()(cairo_surface_t* s) const noexcept { cairo_surface_destroy(s); }
@@ -32,191 +21,149 @@ struct ContextDeleter {
 using Surface = std::unique_ptr<cairo_surface_t, SurfaceDeleter>;
 using Context = std::unique_ptr<cairo_t, ContextDeleter>;
 
-// Where cairo's stream goes. Nothing may be thrown through cairo's C code: a failure is kept
-// and reported as a write error, and thrown again once cairo has returned.
+// Where cairo's stream goes: the library's function, whose refusal is kept apart from cairo's
+// own failures.
 struct Sink {
-  std::vector<std::uint8_t> bytes;
-  bool outOfMemory = false;
+  HalvorinWriteBytes write;
+  void* closure;
+  bool failed = false;
 
-  static cairo_status_t write(void* closure, const unsigned char* data,
-                              unsigned int length) noexcept {
-    auto& sink = *static_cast<Sink*>(closure);
-    try {
-      sink.bytes.insert(sink.bytes.end(), data, data + length);
-      return CAIRO_STATUS_SUCCESS;
-    } catch (const std::bad_alloc&) {
-      sink.outOfMemory = true;
-      return CAIRO_STATUS_WRITE_ERROR;
-    }
+  static cairo_status_t take(void* self, const unsigned char* data, unsigned int length) noexcept {
+    auto& sink = *static_cast<Sink*>(self);
+    if (sink.write(sink.closure, data, length) == 0) return CAIRO_STATUS_SUCCESS;
+    sink.failed = true;
+    return CAIRO_STATUS_WRITE_ERROR;
   }
 };
 
-void check(cairo_status_t status, const Sink& sink) {
-  if (sink.outOfMemory || status == CAIRO_STATUS_NO_MEMORY) throw std::bad_alloc();
+int statusOf(cairo_status_t status, const Sink& sink) noexcept {
+  if (sink.failed) return HALVORIN_DOCUMENT_WRITE_FAILED;
+  if (status == CAIRO_STATUS_SUCCESS) return HALVORIN_DOCUMENT_OK;
+  if (status == CAIRO_STATUS_NO_MEMORY) return HALVORIN_DOCUMENT_NO_MEMORY;
   // Anything else is a drawing cairo refuses (a size or number beyond its range).
-  if (status != CAIRO_STATUS_SUCCESS) runtime::raise(runtime::RuntimeError::InvalidProcedureCall);
+  return HALVORIN_DOCUMENT_REFUSED;
 }
 
-void setColour(cairo_t* cr, std::uint32_t pixel) {
-  cairo_set_source_rgb(cr, ((pixel >> 16) & 0xFF) / 255.0, ((pixel >> 8) & 0xFF) / 255.0,
-                       (pixel & 0xFF) / 255.0);
+void setColour(cairo_t* cr, std::uint32_t rgb) noexcept {
+  cairo_set_source_rgb(cr, ((rgb >> 16) & 0xFF) / 255.0, ((rgb >> 8) & 0xFF) / 255.0,
+                       (rgb & 0xFF) / 255.0);
 }
 
-// Draws a glyph's outline (font units, y up) as cairo's path: each point placed in the
-// surface's pixels, scaled from font units and turned to the surface's y down; a quadratic
-// segment becomes the cubic that is the same curve.
-class OutlineDrawer {
- public:
-  OutlineDrawer(cairo_t* cr, const VectorElement& e) : cr_(cr), e_(e) {}
-
-  void draw(const std::vector<picturebox::OutlineCommand>& outline) {
-    using Kind = picturebox::OutlineCommand::Kind;
-    for (const picturebox::OutlineCommand& c : outline) {
-      switch (c.kind) {
-        case Kind::MoveTo:
-          place(c.points[0]);
-          cairo_move_to(cr_, x_, y_);
-          break;
-        case Kind::LineTo:
-          place(c.points[0]);
-          cairo_line_to(cr_, x_, y_);
-          break;
-        case Kind::QuadraticTo: {
-          const double x0 = x_;
-          const double y0 = y_;
-          place(c.points[0]);
-          const double cx = x_;
-          const double cy = y_;
-          place(c.points[1]);
-          cairo_curve_to(cr_, x0 + 2.0 / 3.0 * (cx - x0), y0 + 2.0 / 3.0 * (cy - y0),
-                         x_ + 2.0 / 3.0 * (cx - x_), y_ + 2.0 / 3.0 * (cy - y_), x_, y_);
-          break;
-        }
-        case Kind::CubicTo: {
-          place(c.points[0]);
-          const double x1 = x_;
-          const double y1 = y_;
-          place(c.points[1]);
-          const double x2 = x_;
-          const double y2 = y_;
-          place(c.points[2]);
-          cairo_curve_to(cr_, x1, y1, x2, y2, x_, y_);
-          break;
-        }
-        case Kind::Close:
-          cairo_close_path(cr_);
-          break;
-      }
+void tracePath(cairo_t* cr, const HalvorinPageElement& e) noexcept {
+  for (std::size_t i = 0; i < e.stepCount; ++i) {
+    const HalvorinPathStep& s = e.steps[i];
+    switch (s.kind) {
+      case HALVORIN_PATH_MOVE:
+        cairo_move_to(cr, s.x[0], s.y[0]);
+        break;
+      case HALVORIN_PATH_LINE:
+        cairo_line_to(cr, s.x[0], s.y[0]);
+        break;
+      case HALVORIN_PATH_CURVE:
+        cairo_curve_to(cr, s.x[0], s.y[0], s.x[1], s.y[1], s.x[2], s.y[2]);
+        break;
+      case HALVORIN_PATH_CLOSE:
+        cairo_close_path(cr);
+        break;
+      default:
+        break;
     }
   }
-
- private:
-  // The pen's position: the point in font units scaled to the surface, the font's y up turned
-  // to the surface's y down.
-  void place(const picturebox::OutlinePoint& p) {
-    x_ = e_.x + p.x * e_.width;
-    y_ = e_.y - p.y * e_.height;
-  }
-
-  cairo_t* cr_;
-  const VectorElement& e_;
-  double x_ = 0;
-  double y_ = 0;
-};
+}
 
 // A pasted picture's pixels as cairo's RGB24 (native 32-bit words, the high byte unused: the
 // picture box's 0xRRGGBB as it is), painted over its rectangle without smoothing.
-void paintImage(cairo_t* cr, const VectorElement& e, const Sink& sink) {
-  const Picture& image = *e.picture;
-  if (image.width() <= 0 || image.height() <= 0 || e.width <= 0 || e.height <= 0) return;
-  Surface pixels(cairo_image_surface_create(CAIRO_FORMAT_RGB24, image.width(), image.height()));
-  check(cairo_surface_status(pixels.get()), sink);
+int paintImage(cairo_t* cr, const HalvorinPageElement& e, const Sink& sink) noexcept {
+  if (e.pixelsWide <= 0 || e.pixelsHigh <= 0 || e.width <= 0 || e.height <= 0) {
+    return HALVORIN_DOCUMENT_OK;
+  }
+  Surface pixels(cairo_image_surface_create(CAIRO_FORMAT_RGB24, e.pixelsWide, e.pixelsHigh));
+  if (const int status = statusOf(cairo_surface_status(pixels.get()), sink)) return status;
   cairo_surface_flush(pixels.get());
   unsigned char* data = cairo_image_surface_get_data(pixels.get());
   const int stride = cairo_image_surface_get_stride(pixels.get());
-  for (int y = 0; y < image.height(); ++y) {
+  for (int y = 0; y < e.pixelsHigh; ++y) {
     auto* row = reinterpret_cast<std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride);
-    for (int x = 0; x < image.width(); ++x) row[x] = image.pixel(x, y) & 0xFFFFFFu;
+    const std::uint32_t* from = e.pixels + static_cast<std::ptrdiff_t>(y) * e.pixelsWide;
+    for (int x = 0; x < e.pixelsWide; ++x) row[x] = from[x] & 0xFFFFFFu;
   }
   cairo_surface_mark_dirty(pixels.get());
   cairo_save(cr);
   cairo_translate(cr, e.x, e.y);
-  cairo_scale(cr, e.width / image.width(), e.height / image.height());
+  cairo_scale(cr, e.width / e.pixelsWide, e.height / e.pixelsHigh);
   cairo_set_source_surface(cr, pixels.get(), 0, 0);
   cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
-  cairo_rectangle(cr, 0, 0, image.width(), image.height());
+  cairo_rectangle(cr, 0, 0, e.pixelsWide, e.pixelsHigh);
   cairo_fill(cr);
   cairo_restore(cr);
+  return HALVORIN_DOCUMENT_OK;
 }
 
-// A side of the page in points, as the file states it. A rasteriser at the picture's density
-// takes the page's pixels as the side times the density, rounded up, so a side a hair too long
-// gives a row or column of white more. cairo writes six decimals, rounded to the nearest; and a
-// side written exactly can still come out a hair long from the reader's own arithmetic (82.44
-// points at 2400 dpi is 2748.0000000000005 pixels). So the side is cut down to six decimals and
-// one millionth of a point less: the page is never longer than the picture, and shorter by far
-// less than one of its pixels at any density the picture box allows.
-double pageSide(double points) { return (std::floor(points * 1e6) - 1) / 1e6; }
+cairo_surface_t* makeSurface(int kind, const HalvorinPage& page, Sink& sink) noexcept {
+  if (kind == HALVORIN_DOCUMENT_EPS) {
+    cairo_surface_t* surface =
+        cairo_ps_surface_create_for_stream(&Sink::take, &sink, page.pageWidth, page.pageHeight);
+    cairo_ps_surface_set_eps(surface, 1);
+    return surface;
+  }
+  cairo_surface_t* surface =
+      cairo_pdf_surface_create_for_stream(&Sink::take, &sink, page.pageWidth, page.pageHeight);
+  // An empty date is none at all: no /CreationDate, the same bytes for the same picture.
+  cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_CREATE_DATE, "");
+  cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_CREATOR, "Halvorin");
+  return surface;
+}
+
+int drawPage(cairo_t* cr, const HalvorinPage& page, const Sink& sink) noexcept {
+  cairo_scale(cr, page.points, page.points);
+  cairo_translate(cr, -page.left, -page.top);
+  // Glyph outlines fill by the non-zero rule, as fonts are drawn (cairo's default, said here).
+  cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
+  setColour(cr, page.background);
+  cairo_rectangle(cr, page.left, page.top, page.width, page.height);
+  cairo_fill(cr);
+  for (std::size_t i = 0; i < page.elementCount; ++i) {
+    const HalvorinPageElement& e = page.elements[i];
+    switch (e.kind) {
+      case HALVORIN_PAGE_RECTANGLE:
+        setColour(cr, e.rgb);
+        cairo_rectangle(cr, e.x, e.y, e.width, e.height);
+        cairo_fill(cr);
+        break;
+      case HALVORIN_PAGE_PATH:
+        setColour(cr, e.rgb);
+        tracePath(cr, e);
+        cairo_fill(cr);
+        break;
+      case HALVORIN_PAGE_IMAGE:
+        if (const int status = paintImage(cr, e, sink)) return status;
+        break;
+      default:
+        break;
+    }
+  }
+  return statusOf(cairo_status(cr), sink);
+}
+
+int writePage(int kind, const HalvorinPage* page, HalvorinWriteBytes write,
+              void* closure) noexcept {
+  Sink sink{write, closure};
+  Surface surface(makeSurface(kind, *page, sink));
+  if (const int status = statusOf(cairo_surface_status(surface.get()), sink)) return status;
+  {
+    Context cr(cairo_create(surface.get()));
+    if (const int status = statusOf(cairo_status(cr.get()), sink)) return status;
+    if (const int status = drawPage(cr.get(), *page, sink)) return status;
+  }
+  cairo_surface_finish(surface.get());
+  return statusOf(cairo_surface_status(surface.get()), sink);
+}
+
+constexpr HalvorinDocumentsModule kModule{&writePage};
 
 }  // namespace
 
-std::vector<std::uint8_t> drawWithCairo(const Picture& picture, double dpi,
-                                        const CairoSurfaceMaker& makeSurface) {
-  const std::shared_ptr<const picturebox::VectorDrawing>& drawing = picture.vectors();
-  if (!drawing || !std::isfinite(dpi) || dpi <= 0 || picture.width() <= 0 ||
-      picture.height() <= 0) {
-    runtime::raise(runtime::RuntimeError::InvalidProcedureCall);
-  }
-  // The picture's area in surface pixels, and the points of one of them.
-  const picturebox::PictureGeometry& g = picture.geometry();
-  const double left = -static_cast<double>(g.originX) / g.scale;
-  const double top = -static_cast<double>(g.originY) / g.scale;
-  const double width = static_cast<double>(picture.width()) / g.scale;
-  const double height = static_cast<double>(picture.height()) / g.scale;
-  const double points = 72.0 / dpi;
-
-  // cairo keeps coordinates in 24.8 fixed point: a page beyond its range (some 2.9 km) would be
-  // drawn wrong, not refused.
-  constexpr double kLargestSide = 8388607.0 / 2;  // points, with room for what lies beyond
-  if (width * points > kLargestSide || height * points > kLargestSide) {
-    runtime::raise(runtime::RuntimeError::InvalidProcedureCall);
-  }
-  Sink sink;
-  Surface surface(
-      makeSurface(&Sink::write, &sink, pageSide(width * points), pageSide(height * points)));
-  check(cairo_surface_status(surface.get()), sink);
-  {
-    Context cr(cairo_create(surface.get()));
-    check(cairo_status(cr.get()), sink);
-    cairo_scale(cr.get(), points, points);
-    cairo_translate(cr.get(), -left, -top);
-    // Glyph outlines fill by the non-zero rule, as fonts are drawn (cairo's default, said here).
-    cairo_set_fill_rule(cr.get(), CAIRO_FILL_RULE_WINDING);
-    setColour(cr.get(), drawing->background);
-    cairo_rectangle(cr.get(), left, top, width, height);
-    cairo_fill(cr.get());
-    for (const VectorElement& e : drawing->elements) {
-      switch (e.kind) {
-        case VectorElement::Kind::Rectangle:
-          setColour(cr.get(), e.pixel);
-          cairo_rectangle(cr.get(), e.x, e.y, e.width, e.height);
-          cairo_fill(cr.get());
-          break;
-        case VectorElement::Kind::Glyph:
-          setColour(cr.get(), e.pixel);
-          OutlineDrawer(cr.get(), e).draw(e.shape->outline);
-          cairo_fill(cr.get());
-          break;
-        case VectorElement::Kind::Image:
-          paintImage(cr.get(), e, sink);
-          break;
-      }
-    }
-    check(cairo_status(cr.get()), sink);
-  }
-  cairo_surface_finish(surface.get());
-  check(cairo_surface_status(surface.get()), sink);
-  return std::move(sink.bytes);
+extern "C" __attribute__((visibility("default"))) const HalvorinDocumentsModule*
+halvorin_documents_module(std::uint32_t abi) {
+  return abi == HALVORIN_DOCUMENTS_ABI ? &kModule : nullptr;
 }
-
-}  // namespace halvorin::format

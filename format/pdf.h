@@ -14,6 +14,10 @@
 // A picture without vectors, a density that is not a positive finite number, or a page side
 // beyond cairo's coordinates (over 4 million points, some 1.5 km) raises 5; no memory throws
 // std::bad_alloc.
+//
+// cairo is reached through the documents module (format/document_module.h), loaded the first
+// time a document is written: a module that is missing or broken throws
+// runtime::ModuleUnavailable (runtime/library_module.h), then and every time after.
 #pragma once
 
 #include <cstdint>

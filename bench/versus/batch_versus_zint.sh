@@ -4,7 +4,8 @@
 # of the same size (zint's bars 54 pixels high, ours 50 with our 2 modules of white above and
 # below). Each run's wall time and peak resident memory (as /usr/bin/time gives them) for
 # `--jobs 1`, for every core and for zint; the medians of the runs and their ratios. Then the
-# peak memory of one symbol drawn by each command line, and of a larger batch.
+# peak memory of one symbol drawn by each command line, and of a larger batch (the peaks of each
+# kind of call, PDF and --verify among them, are memory_versus_zint.sh's).
 #
 #   bench/versus/batch_versus_zint.sh [HALVORIN] [LINES] [RUNS] [BIG_LINES]
 #

@@ -53,6 +53,7 @@ for file in ./usr/bin/halvorin ./usr/include/halvorin/component/quen_barcode.h \
     ./usr/share/fonts/truetype/halvorin/CodePDF417.ttf ./usr/share/man/man1/halvorin.1 \
     ./usr/lib/cmake/Halvorin/HalvorinConfig.cmake ./usr/lib/cmake/Halvorin/HalvorinConfigVersion.cmake \
     ./usr/lib/pkgconfig/halvorin.pc ./usr/lib/libhalvorin.so \
+    ./usr/lib/halvorin/halvorin-documents.so ./usr/lib/halvorin/halvorin-read-back.so \
     ./usr/share/doc/halvorin/README.md ./usr/share/doc/halvorin/CHANGELOG.md; do
   grep -qxF -- "$file" "$tmp/contents" || fail "the package has no $file"
 done
@@ -66,7 +67,7 @@ while read -r file; do
 done <"$tmp/files-named"
 grep -q '^\./usr/lib/libhalvorin\.so\.1' "$tmp/contents" || fail "the package has no libhalvorin.so.1"
 depends="$(dpkg-deb --field "$deb" Depends)"
-for library in libfreetype libfontconfig zlib1g libcairo2 libstdc++; do
+for library in libfreetype libfontconfig zlib1g libcairo2 libzxing libstdc++; do
   [[ "$depends" == *"$library"* ]] || fail "the package does not depend on $library: $depends"
 done
 # The Python module, when the build has it: beside its stub in a folder the system's Python
@@ -139,6 +140,8 @@ if [ -n "$real_install" ]; then
   (cd "$tmp" && env -i PATH=/usr/bin:/bin HOME="$tmp" /usr/bin/halvorin pdf417 -o installed.png \
     "$text") || fail "the installed halvorin cannot draw PDF417"
   expect_pdf417 "$tmp/installed.png"
+  (cd "$tmp" && env -i PATH=/usr/bin:/bin HOME="$tmp" /usr/bin/halvorin pdf417 --verify \
+    -o installed.pdf "$text") || fail "the installed halvorin cannot write a verified PDF"
   man -w halvorin >/dev/null || fail "man does not find the installed page"
   # import halvorin with no further step.
   if [ -n "$python_module" ]; then python_draws env -i PATH=/usr/bin:/bin HOME="$tmp" /usr/bin/python3; fi
@@ -155,7 +158,8 @@ if [ -n "$real_install" ]; then
   expect_pdf417 "$tmp/consumer.png"
   apt-get remove --purge -y -qq halvorin >"$tmp/apt.log" 2>&1 || { cat "$tmp/apt.log"; fail "removing"; }
   installed=""
-  for file in /usr/bin/halvorin /usr/lib/libhalvorin.so.1 /usr/share/fonts/truetype/halvorin; do
+  for file in /usr/bin/halvorin /usr/lib/libhalvorin.so.1 /usr/lib/halvorin \
+      /usr/share/fonts/truetype/halvorin; do
     [ ! -e "$file" ] || fail "$file is left after removing the package"
   done
   echo "   installed, drawn with, and removed again"
@@ -165,6 +169,10 @@ else
   (cd "$tmp" && isolated "$tmp/root/usr/bin/halvorin" pdf417 -o unpacked.png "$text") ||
     fail "the unpacked halvorin cannot draw PDF417"
   expect_pdf417 "$tmp/unpacked.png"
+  # The library's modules (PDF and EPS, reading back) from beside the unpacked library.
+  (cd "$tmp" && isolated "$tmp/root/usr/bin/halvorin" pdf417 --verify -o unpacked.pdf "$text") ||
+    fail "the unpacked halvorin cannot write a verified PDF"
+  head -c 5 "$tmp/unpacked.pdf" | grep -q '^%PDF-' || fail "the unpacked halvorin's PDF is not one"
   # The unpacked module finds the unpacked library by its relative run path.
   if [ -n "$python_module" ]; then
     python_draws isolated env PYTHONPATH="$tmp/root/$(dirname "$python_module")" /usr/bin/python3

@@ -9,7 +9,8 @@
 #     zxing-cpp reads back what they drew;
 #  4. the prefix moved elsewhere: its halvorin starts with no environment variables and draws
 #     PDF417 with the font under the moved prefix, which fontconfig alone does not know; without
-#     that font it fails.
+#     that font it fails; it writes a PDF and verifies a symbol with the library's modules under
+#     the moved prefix, and without them it fails.
 # Run by ctest, which sets the HALVORIN_* variables below (tests/packaging/CMakeLists.txt).
 set -euo pipefail
 
@@ -171,6 +172,11 @@ isolated "$moved/bin/halvorin" --version || fail "the moved halvorin does not st
 isolated "$moved/bin/halvorin" pdf417 -o "$tmp/moved.png" "$pdf417_text" ||
   fail "the moved halvorin cannot draw PDF417"
 expect_symbol pdf417 "$tmp/moved.png" "$pdf417_text"
+# The library's modules (PDF and EPS, reading back) from beside the moved library.
+isolated "$moved/bin/halvorin" code128 --verify -o "$tmp/moved.pdf" "$code128_text" ||
+  fail "the moved halvorin cannot write a verified PDF"
+head -c 5 "$tmp/moved.pdf" | grep -q '^%PDF-' || fail "the moved halvorin's PDF is not one"
+echo "   $tmp/moved.pdf: a PDF, its symbol verified"
 # The Python module, when the build has it: it finds the moved library and font by itself.
 module="$(find "$moved" -name 'halvorin.*.so' -path '*-packages/*' | head -n 1)"
 if [ -n "$module" ] && [ "$sanitized" = OFF ]; then
@@ -187,5 +193,13 @@ if isolated "$moved/bin/halvorin" pdf417 -o "$tmp/no-font.png" "$pdf417_text" 2>
   fail "with its font removed, the moved halvorin still drew PDF417: the font came from elsewhere"
 fi
 echo "   without the moved font: $(cat "$tmp/no-font.err")"
+modules="$(dirname "$(find "$moved" -name 'halvorin-documents.so' | head -n 1)")"
+[ "$modules" != . ] || fail "the install has no halvorin-documents.so"
+rm -r "$modules"
+if isolated "$moved/bin/halvorin" code128 -o "$tmp/no-module.pdf" "$code128_text" \
+    2>"$tmp/no-module.err"; then
+  fail "with its modules removed, the moved halvorin still wrote a PDF: its module came from elsewhere"
+fi
+echo "   without the moved modules: $(cat "$tmp/no-module.err")"
 
 echo "All packaging checks passed."
