@@ -78,6 +78,9 @@ class OutputFile {
 
  private:
   friend void saveFile(const std::string& path, std::span<const std::uint8_t> bytes);
+  friend void saveNewFile(const std::string& path, std::span<const std::uint8_t> bytes);
+  // saveFile with a look at the path first.
+  static void saveLookingFirst(const std::string& path, std::span<const std::uint8_t> bytes);
   // open() for a target already resolved, whose folder it takes over.
   void openTarget(OutputTarget& target);
   // Checks that the file we made may replace the old one and gives it what the old one had:
@@ -97,7 +100,10 @@ class OutputFile {
   int systemError_ = 0;
 };
 
-// Opens, writes and commits `bytes` to `path` in one go.
+// Opens, writes and commits `bytes` to `path` in one go. After a file that was new, the next is
+// written as saveNewFile writes it, without a look first; after one that was there, the path is
+// looked at first (from its folder, which a replacement is then made in), as a file written
+// over and over is there each time. Either way each path is written as described above.
 void saveFile(const std::string& path, std::span<const std::uint8_t> bytes);
 void saveFile(const std::string& path, std::string_view bytes);
 
