@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
+#include <optional>
 
 #include "format/huffman_code.h"
 
@@ -312,19 +313,76 @@ void DeflateTokens::end() {
   distanceCount_ = listBits(std::span(&distances, 1), distanceList_);
 }
 
+std::size_t dynamicBlockBits(const DeflateTokens& tokens) {
+  const DynamicHeader dynamic(tokens);
+  return dynamic.bits + codedBits(tokens, dynamic.literalLengths, dynamic.distanceLengths);
+}
+
+std::size_t dynamicBlockBitsAtLeast(const DeflateTokens& t) {
+  const std::span<const std::uint16_t> used = t.usedLiterals();
+  // The block's three bits and the three counts of its header.
+  std::size_t bits = 3 + 5 + 5 + 4;
+  if (used.size() < 2) return bits;  // (a symbol nobody uses is given a code then)
+  // A complete code of n symbols has one of floor(log2 n) bits or fewer (were they all longer,
+  // they would fill less than the whole code space): that length's own code is sent, and the
+  // code lengths' lengths up to its place in their order, three bits each.
+  static constexpr std::array<std::size_t, 9> kPlaceInOrder = {0, 17, 15, 13, 11, 9, 7, 5, 4};
+  const auto shortest = std::min<std::size_t>(std::bit_width(used.size()) - 1, 8);
+  bits += 3 * (kPlaceInOrder[shortest] + 1);
+  // The literal and length codes' lengths, run-length coded: each used symbol's takes half a bit
+  // at least (a 16 sends up to six of them in three bits or more), and each run of zeros before
+  // one min(run, 3) bits (no run-length symbol sends c zeros in fewer than min(c, 3) bits).
+  bits += used.size() / 2;
+  std::size_t next = 0;
+  for (const std::uint16_t s : used) {
+    bits += std::min<std::size_t>(s - next, 3);
+    next = std::size_t{s} + 1;
+  }
+  // The data: as at most 2^l codes have l bits or fewer, the j-th most frequent symbol's code
+  // has ceil(log2 j) bits at least. Frequencies above kMost count as kMost, which only lowers
+  // the bound; each distance's code has a bit at least; the extra bits are any code's.
+  constexpr std::size_t kMost = 63;
+  std::array<std::uint16_t, kMost + 1> symbolsOf{};  // how many symbols occur so often
+  for (const std::uint16_t s : used) {
+    ++symbolsOf[std::min<std::size_t>(t.literalFrequencies()[s], kMost)];
+  }
+  // The sum of ceil(log2 j) over the ranks j from 1 to r.
+  const auto rankBits = [](std::size_t r) {
+    std::size_t sum = 0;
+    for (std::size_t width = 1; (std::size_t{1} << (width - 1)) < r; ++width) {
+      sum += r - (std::size_t{1} << (width - 1));  // the ranks above 2^(width-1) take one more
+    }
+    return sum;
+  };
+  std::size_t ranked = 0;
+  for (std::size_t f = kMost; f > 0; --f) {
+    if (symbolsOf[f] == 0) continue;
+    bits += f * (rankBits(ranked + symbolsOf[f]) - rankBits(ranked));
+    ranked += symbolsOf[f];
+  }
+  for (const std::uint16_t d : t.usedDistances()) bits += t.distanceFrequencies()[d];
+  return bits + t.extraBits();
+}
+
 bool writeCompressedBlock(const DeflateTokens& tokens, std::size_t storedBytes,
                           std::vector<std::uint8_t>& out) {
-  const DynamicHeader dynamic(tokens);
-  const std::size_t dynamicBytes =
-      (dynamic.bits + codedBits(tokens, dynamic.literalLengths, dynamic.distanceLengths) + 7) / 8;
   const std::size_t fixedBytes = (3 + fixedCodedBits(tokens) + 7) / 8;
+  // Made only where it may be the smaller: not where even its lower bound is no smaller.
+  std::optional<DynamicHeader> dynamic;
+  std::size_t dynamicBytes = (dynamicBlockBitsAtLeast(tokens) + 7) / 8;
+  if (dynamicBytes < fixedBytes) {
+    dynamic.emplace(tokens);
+    dynamicBytes =
+        (dynamic->bits + codedBits(tokens, dynamic->literalLengths, dynamic->distanceLengths) + 7) /
+        8;
+  }
   if (std::min(dynamicBytes, fixedBytes) >= storedBytes) return false;
   if (dynamicBytes < fixedBytes) {
     Codes codes;
-    canonicalCodes(dynamic.literalLengths, std::span(codes.literals).first(kLiteralSymbols));
-    canonicalCodes(dynamic.distanceLengths, codes.distances);
+    canonicalCodes(dynamic->literalLengths, std::span(codes.literals).first(kLiteralSymbols));
+    canonicalCodes(dynamic->distanceLengths, codes.distances);
     BitWriter bits(out, dynamicBytes);
-    dynamic.write(bits);
+    dynamic->write(bits);
     writeTokens(tokens, codes, bits);
     bits.finish();
   } else {
