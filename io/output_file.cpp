@@ -296,8 +296,9 @@ thread_local bool lastWasThere = false;
 
 }  // namespace
 
-// The look is from the target's folder, which a replacement is made in.
-void OutputFile::saveLookingFirst(const std::string& path, std::span<const std::uint8_t> bytes) {
+void saveFile(const std::string& path, std::span<const std::uint8_t> bytes) {
+  if (!lastWasThere && writeUnnamed(path, bytes)) return;
+  // A look, from the target's folder, which a replacement is then made in.
   OutputFile file;
   PathParts parts = splitPath(path);
   if (!parts.name.empty() && parts.name != "." && parts.name != "..") {
@@ -324,14 +325,10 @@ void OutputFile::saveLookingFirst(const std::string& path, std::span<const std::
   file.commit();
 }
 
-void saveFile(const std::string& path, std::span<const std::uint8_t> bytes) {
-  if (!lastWasThere && writeUnnamed(path, bytes)) return;
-  OutputFile::saveLookingFirst(path, bytes);
-}
-
 void saveNewFile(const std::string& path, std::span<const std::uint8_t> bytes) {
   if (writeUnnamed(path, bytes)) return;
-  OutputFile::saveLookingFirst(path, bytes);
+  lastWasThere = true;  // something is there after all, or in the way: saveFile looks first
+  saveFile(path, bytes);
 }
 
 void saveNewFile(const std::string& path, std::string_view bytes) {

@@ -78,9 +78,6 @@ class OutputFile {
 
  private:
   friend void saveFile(const std::string& path, std::span<const std::uint8_t> bytes);
-  friend void saveNewFile(const std::string& path, std::span<const std::uint8_t> bytes);
-  // saveFile with a look at the path first.
-  static void saveLookingFirst(const std::string& path, std::span<const std::uint8_t> bytes);
   // open() for a target already resolved, whose folder it takes over.
   void openTarget(OutputTarget& target);
   // Checks that the file we made may replace the old one and gives it what the old one had:
