@@ -339,17 +339,18 @@ std::size_t dynamicBlockBitsAtLeast(const DeflateTokens& t) {
     next = std::size_t{s} + 1;
   }
   // The data: as at most 2^l codes have l bits or fewer, the j-th most frequent symbol's code
-  // has ceil(log2 j) bits at least. Frequencies above kMost count as kMost, which only lowers
-  // the bound; each distance's code has a bit at least; the extra bits are any code's.
+  // has ceil(log2 j) bits at least, and one at least, as there are two codes or more.
+  // Frequencies above kMost count as kMost, which only lowers the bound; each distance's code
+  // has a bit at least; the extra bits are any code's.
   constexpr std::size_t kMost = 63;
   std::array<std::uint16_t, kMost + 1> symbolsOf{};  // how many symbols occur so often
   for (const std::uint16_t s : used) {
     ++symbolsOf[std::min<std::size_t>(t.literalFrequencies()[s], kMost)];
   }
-  // The sum of ceil(log2 j) over the ranks j from 1 to r.
+  // The sum of max(1, ceil(log2 j)) over the ranks j from 1 to r.
   const auto rankBits = [](std::size_t r) {
-    std::size_t sum = 0;
-    for (std::size_t width = 1; (std::size_t{1} << (width - 1)) < r; ++width) {
+    std::size_t sum = r;
+    for (std::size_t width = 2; (std::size_t{1} << (width - 1)) < r; ++width) {
       sum += r - (std::size_t{1} << (width - 1));  // the ranks above 2^(width-1) take one more
     }
     return sum;

@@ -9,6 +9,7 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <iterator>
 
 #include "format/band_deflate.h"
 #include "halvorin/runtime/error.h"
@@ -20,6 +21,11 @@ namespace {
 constexpr double kMetresPerInch = 0.0254;
 constexpr std::uint32_t kBlackPixel = 0x000000;
 constexpr std::uint32_t kWhitePixel = 0xFFFFFF;
+// What zlib's checksums start from, as it gives them for no bytes.
+constexpr uLong kCrcOfNothing = 0;
+constexpr uLong kAdlerOfNothing = 1;
+// The end chunk, which holds nothing: its length, its type and their CRC.
+constexpr std::uint8_t kEndChunk[] = {0, 0, 0, 0, 'I', 'E', 'N', 'D', 0xAE, 0x42, 0x60, 0x82};
 
 [[noreturn]] void raiseDeviceError() {
   throw runtime::Error(57, std::u16string(runtime::kLibrarySource), u"Device I/O error");
@@ -126,14 +132,14 @@ std::size_t beginChunk(std::vector<std::uint8_t>& out, const char (&type)[5]) {
 void endChunk(std::vector<std::uint8_t>& out, std::size_t typeAt) {
   const std::size_t size = out.size() - typeAt - 4;
   for (int i = 0; i < 4; ++i) out[typeAt - 4 + i] = static_cast<std::uint8_t>(size >> (24 - 8 * i));
-  const uLong crc = crc32_z(crc32_z(0, nullptr, 0), out.data() + typeAt, size + 4);
+  const uLong crc = crc32_z(kCrcOfNothing, out.data() + typeAt, size + 4);
   appendBigEndian(out, static_cast<std::uint32_t>(crc));
 }
 
 // The Adler-32 of `count` copies of a piece of `length` bytes whose own checksum is `piece`:
 // combined by doubling, so a band of many equal rows costs a few steps, not a pass over it.
 uLong repeatedAdler(uLong piece, std::size_t length, std::size_t count) {
-  uLong total = adler32_z(0, nullptr, 0);
+  uLong total = kAdlerOfNothing;
   auto run = static_cast<z_off_t>(length);
   while (count > 0) {
     if (count & 1) total = adler32_combine(total, piece, run);
@@ -209,7 +215,7 @@ void appendImageData(const PictureRows& rows, const PackedRows& packed,
   std::vector<std::uint8_t> lines(line * bands.size());
   std::vector<RowBand> rowBands;
   rowBands.reserve(bands.size());
-  uLong adler = adler32_z(0, nullptr, 0);
+  uLong adler = kAdlerOfNothing;
   for (std::size_t i = 0; i < bands.size(); ++i) {
     std::uint8_t* first = lines.data() + i * line;
     first[0] = 0;
@@ -260,7 +266,7 @@ std::vector<std::uint8_t> encode(const Picture& picture, double dpiX, double dpi
   chunk = beginChunk(png, "IDAT");
   appendImageData(picture.rows(), packed, png);
   endChunk(png, chunk);
-  endChunk(png, beginChunk(png, "IEND"));
+  png.insert(png.end(), std::begin(kEndChunk), std::end(kEndChunk));
   return png;
 }
 
