@@ -318,6 +318,28 @@ std::size_t dynamicBlockBits(const DeflateTokens& tokens) {
   return dynamic.bits + codedBits(tokens, dynamic.literalLengths, dynamic.distanceLengths);
 }
 
+namespace {
+
+// The fewest bits that r zeros of a dynamic block's code lengths can be sent in, were every
+// run-length symbol's code one bit: a zero (one bit, one zero), a 16 after a zero (three bits,
+// three to six more), a 17 (four bits, 3 to 10 zeros) or an 18 (eight bits, 11 to 138 zeros).
+constexpr std::array<std::uint8_t, kLiteralSymbols + 1> kZeroRunBits = [] {
+  std::array<std::uint8_t, kLiteralSymbols + 1> fewest{};
+  for (std::size_t r = 1; r < fewest.size(); ++r) {
+    std::size_t best = fewest[r - 1] + 1u;
+    for (std::size_t k = 3; k <= 6 && k < r; ++k)
+      best = std::min<std::size_t>(best, fewest[r - k] + 3u);
+    for (std::size_t k = 3; k <= 10 && k <= r; ++k)
+      best = std::min<std::size_t>(best, fewest[r - k] + 4u);
+    for (std::size_t k = 11; k <= 138 && k <= r; ++k)
+      best = std::min<std::size_t>(best, fewest[r - k] + 8u);
+    fewest[r] = static_cast<std::uint8_t>(best);
+  }
+  return fewest;
+}();
+
+}  // namespace
+
 std::size_t dynamicBlockBitsAtLeast(const DeflateTokens& t) {
   const std::span<const std::uint16_t> used = t.usedLiterals();
   // The block's three bits and the three counts of its header.
@@ -329,15 +351,18 @@ std::size_t dynamicBlockBitsAtLeast(const DeflateTokens& t) {
   static constexpr std::array<std::size_t, 9> kPlaceInOrder = {0, 17, 15, 13, 11, 9, 7, 5, 4};
   const auto shortest = std::min<std::size_t>(std::bit_width(used.size()) - 1, 8);
   bits += 3 * (kPlaceInOrder[shortest] + 1);
-  // The literal and length codes' lengths, run-length coded: each used symbol's takes half a bit
-  // at least (a 16 sends up to six of them in three bits or more), and each run of zeros before
-  // one min(run, 3) bits (no run-length symbol sends c zeros in fewer than min(c, 3) bits).
-  bits += used.size() / 2;
+  // The literal and length codes' lengths, run-length coded, with every run-length symbol one
+  // bit at least: a used symbol's length after a zero is a symbol of its own; one after another
+  // used symbol's may be in a 16 (three to six more of the length before, in three bits or more),
+  // half a bit at least; and the zeros before a used symbol take what kZeroRunBits says.
+  std::size_t halfBits = 0;
   std::size_t next = 0;
   for (const std::uint16_t s : used) {
-    bits += std::min<std::size_t>(s - next, 3);
+    halfBits += s == next && s > 0 ? 1 : 2;
+    bits += kZeroRunBits[s - next];
     next = std::size_t{s} + 1;
   }
+  bits += halfBits / 2;
   // The data: as at most 2^l codes have l bits or fewer, the j-th most frequent symbol's code
   // has ceil(log2 j) bits at least, and one at least, as there are two codes or more.
   // Frequencies above kMost count as kMost, which only lowers the bound; each distance's code
