@@ -393,9 +393,13 @@ std::size_t dynamicBlockBitsAtLeast(const DeflateTokens& t) {
 bool writeCompressedBlock(const DeflateTokens& tokens, std::size_t storedBytes,
                           std::vector<std::uint8_t>& out) {
   const std::size_t fixedBytes = (3 + fixedCodedBits(tokens) + 7) / 8;
-  // Made only where it may be the smaller: not where even its lower bound is no smaller.
+  // Made only where it may be the smaller: not where even its lower bound is no smaller. The
+  // bound is for short streams, whose header is most of a dynamic block; in a longer one the
+  // header counts for little, the bound seldom settles it, and would be work wasted.
+  constexpr std::size_t kMostTokensBounded = 64;
   std::optional<DynamicHeader> dynamic;
-  std::size_t dynamicBytes = (dynamicBlockBitsAtLeast(tokens) + 7) / 8;
+  std::size_t dynamicBytes =
+      tokens.tokens().size() <= kMostTokensBounded ? (dynamicBlockBitsAtLeast(tokens) + 7) / 8 : 0;
   if (dynamicBytes < fixedBytes) {
     dynamic.emplace(tokens);
     dynamicBytes =
