@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
+#include <optional>
 
 #include "format/huffman_code.h"
 
@@ -312,19 +313,106 @@ void DeflateTokens::end() {
   distanceCount_ = listBits(std::span(&distances, 1), distanceList_);
 }
 
+std::size_t dynamicBlockBits(const DeflateTokens& tokens) {
+  const DynamicHeader dynamic(tokens);
+  return dynamic.bits + codedBits(tokens, dynamic.literalLengths, dynamic.distanceLengths);
+}
+
+namespace {
+
+// The fewest bits that r zeros of a dynamic block's code lengths can be sent in, were every
+// run-length symbol's code one bit: a zero (one bit, one zero), a 16 after a zero (three bits,
+// three to six more), a 17 (four bits, 3 to 10 zeros) or an 18 (eight bits, 11 to 138 zeros).
+constexpr std::array<std::uint8_t, kLiteralSymbols + 1> kZeroRunBits = [] {
+  std::array<std::uint8_t, kLiteralSymbols + 1> fewest{};
+  for (std::size_t r = 1; r < fewest.size(); ++r) {
+    std::size_t best = fewest[r - 1] + 1u;
+    for (std::size_t k = 3; k <= 6 && k < r; ++k)
+      best = std::min<std::size_t>(best, fewest[r - k] + 3u);
+    for (std::size_t k = 3; k <= 10 && k <= r; ++k)
+      best = std::min<std::size_t>(best, fewest[r - k] + 4u);
+    for (std::size_t k = 11; k <= 138 && k <= r; ++k)
+      best = std::min<std::size_t>(best, fewest[r - k] + 8u);
+    fewest[r] = static_cast<std::uint8_t>(best);
+  }
+  return fewest;
+}();
+
+}  // namespace
+
+std::size_t dynamicBlockBitsAtLeast(const DeflateTokens& t) {
+  const std::span<const std::uint16_t> used = t.usedLiterals();
+  // The block's three bits and the three counts of its header.
+  std::size_t bits = 3 + 5 + 5 + 4;
+  if (used.size() < 2) return bits;  // (a symbol nobody uses is given a code then)
+  // A complete code of n symbols has one of floor(log2 n) bits or fewer (were they all longer,
+  // they would fill less than the whole code space): that length's own code is sent, and the
+  // code lengths' lengths up to its place in their order, three bits each.
+  static constexpr std::array<std::size_t, 9> kPlaceInOrder = {0, 17, 15, 13, 11, 9, 7, 5, 4};
+  const auto shortest = std::min<std::size_t>(std::bit_width(used.size()) - 1, 8);
+  bits += 3 * (kPlaceInOrder[shortest] + 1);
+  // The literal and length codes' lengths, run-length coded, with every run-length symbol one
+  // bit at least: a used symbol's length after a zero is a symbol of its own; one after another
+  // used symbol's may be in a 16 (three to six more of the length before, in three bits or more),
+  // half a bit at least; and the zeros before a used symbol take what kZeroRunBits says.
+  std::size_t halfBits = 0;
+  std::size_t next = 0;
+  for (const std::uint16_t s : used) {
+    halfBits += s == next && s > 0 ? 1 : 2;
+    bits += kZeroRunBits[s - next];
+    next = std::size_t{s} + 1;
+  }
+  bits += halfBits / 2;
+  // The data: as at most 2^l codes have l bits or fewer, the j-th most frequent symbol's code
+  // has ceil(log2 j) bits at least, and one at least, as there are two codes or more.
+  // Frequencies above kMost count as kMost, which only lowers the bound; each distance's code
+  // has a bit at least; the extra bits are any code's.
+  constexpr std::size_t kMost = 63;
+  std::array<std::uint16_t, kMost + 1> symbolsOf{};  // how many symbols occur so often
+  for (const std::uint16_t s : used) {
+    ++symbolsOf[std::min<std::size_t>(t.literalFrequencies()[s], kMost)];
+  }
+  // The sum of max(1, ceil(log2 j)) over the ranks j from 1 to r.
+  const auto rankBits = [](std::size_t r) {
+    std::size_t sum = r;
+    for (std::size_t width = 2; (std::size_t{1} << (width - 1)) < r; ++width) {
+      sum += r - (std::size_t{1} << (width - 1));  // the ranks above 2^(width-1) take one more
+    }
+    return sum;
+  };
+  std::size_t ranked = 0;
+  for (std::size_t f = kMost; f > 0; --f) {
+    if (symbolsOf[f] == 0) continue;
+    bits += f * (rankBits(ranked + symbolsOf[f]) - rankBits(ranked));
+    ranked += symbolsOf[f];
+  }
+  for (const std::uint16_t d : t.usedDistances()) bits += t.distanceFrequencies()[d];
+  return bits + t.extraBits();
+}
+
 bool writeCompressedBlock(const DeflateTokens& tokens, std::size_t storedBytes,
                           std::vector<std::uint8_t>& out) {
-  const DynamicHeader dynamic(tokens);
-  const std::size_t dynamicBytes =
-      (dynamic.bits + codedBits(tokens, dynamic.literalLengths, dynamic.distanceLengths) + 7) / 8;
   const std::size_t fixedBytes = (3 + fixedCodedBits(tokens) + 7) / 8;
+  // Made only where it may be the smaller: not where even its lower bound is no smaller. The
+  // bound is for short streams, whose header is most of a dynamic block; in a longer one the
+  // header counts for little, the bound seldom settles it, and would be work wasted.
+  constexpr std::size_t kMostTokensBounded = 64;
+  std::optional<DynamicHeader> dynamic;
+  std::size_t dynamicBytes =
+      tokens.tokens().size() <= kMostTokensBounded ? (dynamicBlockBitsAtLeast(tokens) + 7) / 8 : 0;
+  if (dynamicBytes < fixedBytes) {
+    dynamic.emplace(tokens);
+    dynamicBytes =
+        (dynamic->bits + codedBits(tokens, dynamic->literalLengths, dynamic->distanceLengths) + 7) /
+        8;
+  }
   if (std::min(dynamicBytes, fixedBytes) >= storedBytes) return false;
   if (dynamicBytes < fixedBytes) {
     Codes codes;
-    canonicalCodes(dynamic.literalLengths, std::span(codes.literals).first(kLiteralSymbols));
-    canonicalCodes(dynamic.distanceLengths, codes.distances);
+    canonicalCodes(dynamic->literalLengths, std::span(codes.literals).first(kLiteralSymbols));
+    canonicalCodes(dynamic->distanceLengths, codes.distances);
     BitWriter bits(out, dynamicBytes);
-    dynamic.write(bits);
+    dynamic->write(bits);
     writeTokens(tokens, codes, bits);
     bits.finish();
   } else {

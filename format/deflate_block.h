@@ -69,6 +69,12 @@ class DeflateTokens {
 bool writeCompressedBlock(const DeflateTokens& tokens, std::size_t storedBytes,
                           std::vector<std::uint8_t>& out);
 
+// The bits of the tokens as one last dynamic block: exactly, and a lower bound that takes a
+// fraction of the work (no codes are made), which settles most small streams for the fixed
+// codes without making the dynamic ones.
+std::size_t dynamicBlockBits(const DeflateTokens& tokens);
+std::size_t dynamicBlockBitsAtLeast(const DeflateTokens& tokens);
+
 // The size of `size` bytes as stored blocks, and those blocks, the last one last.
 std::size_t storedBlocksBytes(std::size_t size);
 void writeStoredBlocks(std::span<const std::uint8_t> bytes, std::vector<std::uint8_t>& out);

@@ -9,6 +9,7 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <iterator>
 
 #include "format/band_deflate.h"
 #include "halvorin/runtime/error.h"
@@ -20,6 +21,11 @@ namespace {
 constexpr double kMetresPerInch = 0.0254;
 constexpr std::uint32_t kBlackPixel = 0x000000;
 constexpr std::uint32_t kWhitePixel = 0xFFFFFF;
+// What zlib's checksums start from, as it gives them for no bytes.
+constexpr uLong kCrcOfNothing = 0;
+constexpr uLong kAdlerOfNothing = 1;
+// The end chunk, which holds nothing: its length, its type and their CRC.
+constexpr std::uint8_t kEndChunk[] = {0, 0, 0, 0, 'I', 'E', 'N', 'D', 0xAE, 0x42, 0x60, 0x82};
 
 [[noreturn]] void raiseDeviceError() {
   throw runtime::Error(57, std::u16string(runtime::kLibrarySource), u"Device I/O error");
@@ -113,21 +119,27 @@ void appendBigEndian(std::vector<std::uint8_t>& out, std::uint32_t value) {
     out.push_back(static_cast<std::uint8_t>(value >> shift));
 }
 
-// A chunk: length, type, data, and the CRC of type and data.
-void appendChunk(std::vector<std::uint8_t>& out, const char (&type)[5], const std::uint8_t* data,
-                 std::size_t size) {
-  appendBigEndian(out, static_cast<std::uint32_t>(size));
+// A chunk is its length, its type, its data and the CRC of type and data. The data is written
+// after beginChunk, straight into the file's bytes, and endChunk fills in the length and adds
+// the CRC: the chunk's bytes are never copied.
+std::size_t beginChunk(std::vector<std::uint8_t>& out, const char (&type)[5]) {
+  appendBigEndian(out, 0);
   const std::size_t typeAt = out.size();
   out.insert(out.end(), type, type + 4);
-  if (size > 0) out.insert(out.end(), data, data + size);
-  const uLong crc = crc32_z(crc32_z(0, nullptr, 0), out.data() + typeAt, size + 4);
+  return typeAt;
+}
+
+void endChunk(std::vector<std::uint8_t>& out, std::size_t typeAt) {
+  const std::size_t size = out.size() - typeAt - 4;
+  for (int i = 0; i < 4; ++i) out[typeAt - 4 + i] = static_cast<std::uint8_t>(size >> (24 - 8 * i));
+  const uLong crc = crc32_z(kCrcOfNothing, out.data() + typeAt, size + 4);
   appendBigEndian(out, static_cast<std::uint32_t>(crc));
 }
 
 // The Adler-32 of `count` copies of a piece of `length` bytes whose own checksum is `piece`:
 // combined by doubling, so a band of many equal rows costs a few steps, not a pass over it.
 uLong repeatedAdler(uLong piece, std::size_t length, std::size_t count) {
-  uLong total = adler32_z(0, nullptr, 0);
+  uLong total = kAdlerOfNothing;
   auto run = static_cast<z_off_t>(length);
   while (count > 0) {
     if (count & 1) total = adler32_combine(total, piece, run);
@@ -190,18 +202,20 @@ void deflateRows(std::span<const RowBand> bands, std::size_t size, std::vector<s
   out.resize(start + z.total_out);
 }
 
-// The zlib stream of the image, every row unfiltered (filter type 0) after its filter byte.
-// A 1-bit picture's bands go to deflateBands, which codes each distinct row once and the rows
-// of a band as one match. Any other picture goes to zlib at its fastest level, which finds a
-// band's rows as long matches too. The Adler-32 is worked out per band, not over every byte.
-std::vector<std::uint8_t> imageData(const PictureRows& rows, const PackedRows& packed) {
+// The zlib stream of the image, every row unfiltered (filter type 0) after its filter byte,
+// appended to `out`. A 1-bit picture's bands go to deflateBands, which codes each distinct row
+// once and the rows of a band as one match. Any other picture goes to zlib at its fastest level,
+// which finds a band's rows as long matches too. The Adler-32 is worked out per band, not over
+// every byte.
+void appendImageData(const PictureRows& rows, const PackedRows& packed,
+                     std::vector<std::uint8_t>& out) {
   const std::size_t line = packed.stride + 1;
   const std::vector<Band>& bands = rows.bands();
   // Each band's row with its filter byte.
   std::vector<std::uint8_t> lines(line * bands.size());
   std::vector<RowBand> rowBands;
   rowBands.reserve(bands.size());
-  uLong adler = adler32_z(0, nullptr, 0);
+  uLong adler = kAdlerOfNothing;
   for (std::size_t i = 0; i < bands.size(); ++i) {
     std::uint8_t* first = lines.data() + i * line;
     first[0] = 0;
@@ -213,15 +227,15 @@ std::vector<std::uint8_t> imageData(const PictureRows& rows, const PackedRows& p
   }
 
   // The zlib header: deflate with a 32 KiB window, and the check bits.
-  std::vector<std::uint8_t> data = {0x78, 0x01};
+  out.push_back(0x78);
+  out.push_back(0x01);
   if (packed.oneBit && line <= kMaxDeflateRow) {
-    data.reserve(2 + lines.size() + lines.size() / 8 + 64 + 4);
-    deflateBands(rowBands, data);
+    out.reserve(out.size() + lines.size() + lines.size() / 8 + 64 + 4 + 12);
+    deflateBands(rowBands, out);
   } else {
-    deflateRows(rowBands, line * static_cast<std::size_t>(rows.height()), data);
+    deflateRows(rowBands, line * static_cast<std::size_t>(rows.height()), out);
   }
-  appendBigEndian(data, static_cast<std::uint32_t>(adler));
-  return data;
+  appendBigEndian(out, static_cast<std::uint32_t>(adler));
 }
 
 std::vector<std::uint8_t> encode(const Picture& picture, double dpiX, double dpiY) {
@@ -231,26 +245,28 @@ std::vector<std::uint8_t> encode(const Picture& picture, double dpiX, double dpi
   const std::uint32_t ppmX = pixelsPerMetre(dpiX);
   const std::uint32_t ppmY = pixelsPerMetre(dpiY);
   const PackedRows packed = packRows(picture.rows());
-  const std::vector<std::uint8_t> data = imageData(picture.rows(), packed);
 
-  std::vector<std::uint8_t> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-  png.reserve(png.size() + 25 + 21 + data.size() + 12 + 12);
-  std::vector<std::uint8_t> header;
-  appendBigEndian(header, static_cast<std::uint32_t>(picture.width()));
-  appendBigEndian(header, static_cast<std::uint32_t>(picture.height()));
+  std::vector<std::uint8_t> png;
+  // The signature, the header and density chunks, the image data's chunk without its data, and
+  // the end chunk; the data, as a band deflate's worst case takes, or more later.
+  png.reserve(8 + 25 + 21 + 12 + 12 + 2 + 4 + 64 + packed.bytes.size() * 9 / 8);
+  png.insert(png.end(), {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'});
+  std::size_t chunk = beginChunk(png, "IHDR");
+  appendBigEndian(png, static_cast<std::uint32_t>(picture.width()));
+  appendBigEndian(png, static_cast<std::uint32_t>(picture.height()));
   // Bit depth, colour type (0 greyscale, 2 RGB), deflate, adaptive filtering, no interlace.
-  const std::array<std::uint8_t, 5> format = {static_cast<std::uint8_t>(packed.oneBit ? 1 : 8),
-                                              static_cast<std::uint8_t>(packed.oneBit ? 0 : 2), 0,
-                                              0, 0};
-  header.insert(header.end(), format.begin(), format.end());
-  appendChunk(png, "IHDR", header.data(), header.size());
-  std::vector<std::uint8_t> density;
-  appendBigEndian(density, ppmX);
-  appendBigEndian(density, ppmY);
-  density.push_back(1);  // per metre
-  appendChunk(png, "pHYs", density.data(), density.size());
-  appendChunk(png, "IDAT", data.data(), data.size());
-  appendChunk(png, "IEND", nullptr, 0);
+  png.insert(png.end(), {static_cast<std::uint8_t>(packed.oneBit ? 1 : 8),
+                         static_cast<std::uint8_t>(packed.oneBit ? 0 : 2), 0, 0, 0});
+  endChunk(png, chunk);
+  chunk = beginChunk(png, "pHYs");
+  appendBigEndian(png, ppmX);
+  appendBigEndian(png, ppmY);
+  png.push_back(1);  // per metre
+  endChunk(png, chunk);
+  chunk = beginChunk(png, "IDAT");
+  appendImageData(picture.rows(), packed, png);
+  endChunk(png, chunk);
+  png.insert(png.end(), std::begin(kEndChunk), std::end(kEndChunk));
   return png;
 }
 

@@ -246,16 +246,15 @@ int nameUnnamed(int fd, int folder, const char* name) {
   return ::linkat(AT_FDCWD, self.c_str(), folder, name, AT_SYMLINK_FOLLOW) == 0 ? 0 : errno;
 }
 
-// A file where there is none yet, in four calls: a file with no name in the folder, the bytes,
-// the name (which fails if anything, even a link, has it), the close. False when that is not
-// how this path is written, or anything failed: the careful writer then does it its own way
-// (and reports the failure), with nothing left of this attempt.
-bool writeUnnamed(const std::string& path, std::span<const std::uint8_t> bytes) {
+// A file where there is none yet, in four calls: a file with no name in `folderPath` (from
+// `at`), the bytes, the name `name` (from `at` too; the naming fails if anything, even a link,
+// has it), the close. False when that is not how this path is written, or anything failed: the
+// careful writer then does it its own way (and reports the failure), with nothing left of this
+// attempt.
+bool writeUnnamed(int at, const char* folderPath, const char* name,
+                  std::span<const std::uint8_t> bytes) {
 #ifdef O_TMPFILE
-  const PathParts parts = splitPath(path);
-  if (parts.name.empty() || parts.name == "." || parts.name == "..") return false;
-  const int fd =
-      openRetrying(AT_FDCWD, parts.folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+  const int fd = openRetrying(at, folderPath, O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
   if (fd < 0) return false;
   std::size_t done = 0;
   while (done < bytes.size()) {
@@ -264,50 +263,71 @@ bool writeUnnamed(const std::string& path, std::span<const std::uint8_t> bytes) 
     if (n <= 0) break;
     done += static_cast<std::size_t>(n);
   }
-  if (done < bytes.size() || nameUnnamed(fd, AT_FDCWD, path.c_str()) != 0) {
+  if (done < bytes.size() || nameUnnamed(fd, at, name) != 0) {
     ::close(fd);
     return false;
   }
   if (::close(fd) != 0) {
-    ::unlink(path.c_str());  // a failed close may be the first news of a failed write
+    ::unlinkat(at, name, 0);  // a failed close may be the first news of a failed write
     return false;
   }
   return true;
 #else
-  static_cast<void>(path);
+  static_cast<void>(at);
+  static_cast<void>(folderPath);
+  static_cast<void>(name);
   static_cast<void>(bytes);
   return false;
 #endif
 }
 
+// The same for a whole path, from the current folder.
+bool writeUnnamed(const std::string& path, std::span<const std::uint8_t> bytes) {
+  const PathParts parts = splitPath(path);
+  if (parts.name.empty() || parts.name == "." || parts.name == "..") return false;
+  return writeUnnamed(AT_FDCWD, parts.folder.c_str(), path.c_str(), bytes);
+}
+
+// Whether the last file this thread saved was there already. The next one then mostly is too
+// (a host writing its preview over and over), and the writer looks first; after a new one (a
+// run of new files) it writes with no name straight away, without a look, which costs a file
+// that is there after all one wasted unnamed file, and nothing else.
+thread_local bool lastWasThere = false;
+
 }  // namespace
 
 void saveFile(const std::string& path, std::span<const std::uint8_t> bytes) {
-  // Only where nothing is there yet: anything else (a file to replace, a link, a device) is for
-  // the careful writer, which looks again.
-  struct stat status {};
-  const bool found = ::lstat(path.c_str(), &status) == 0;
-  if (!found && errno == ENOENT && writeUnnamed(path, bytes)) return;
+  if (!lastWasThere && writeUnnamed(path, bytes)) return;
+  // A look, from the target's folder, which a replacement is then made in.
   OutputFile file;
-  if (found && S_ISREG(status.st_mode)) {
-    // Looked at already: only its folder is opened.
+  PathParts parts = splitPath(path);
+  if (!parts.name.empty() && parts.name != "." && parts.name != "..") {
     OutputTarget target;
-    PathParts parts = splitPath(path);
     target.folder = openFolder(AT_FDCWD, parts.folder);
     if (target.folder < 0) file.fail(errno);
-    target.kind = TargetKind::RegularFile;
-    target.name = std::move(parts.name);
-    target.status = status;
-    file.openTarget(target);
-  } else {
-    file.open(path);
+    const bool found =
+        ::fstatat(target.folder, parts.name.c_str(), &target.status, AT_SYMLINK_NOFOLLOW) == 0;
+    lastWasThere = found;
+    // Looked at already: a regular file, or nothing, needs no second look.
+    if (found ? S_ISREG(target.status.st_mode) : errno == ENOENT) {
+      target.kind = found ? TargetKind::RegularFile : TargetKind::NewFile;
+      target.name = std::move(parts.name);
+      file.openTarget(target);
+      file.write(bytes);
+      file.commit();
+      return;
+    }
   }
+  // A link, a device, a name the system refuses, or what came and went meanwhile: the careful
+  // writer looks again and reports what it finds.
+  file.open(path);
   file.write(bytes);
   file.commit();
 }
 
 void saveNewFile(const std::string& path, std::span<const std::uint8_t> bytes) {
   if (writeUnnamed(path, bytes)) return;
+  lastWasThere = true;  // something is there after all, or in the way: saveFile looks first
   saveFile(path, bytes);
 }
 

@@ -97,7 +97,10 @@ class OutputFile {
   int systemError_ = 0;
 };
 
-// Opens, writes and commits `bytes` to `path` in one go.
+// Opens, writes and commits `bytes` to `path` in one go. After a file that was new, the next is
+// written as saveNewFile writes it, without a look first; after one that was there, the path is
+// looked at first (from its folder, which a replacement is then made in), as a file written
+// over and over is there each time. Either way each path is written as described above.
 void saveFile(const std::string& path, std::span<const std::uint8_t> bytes);
 void saveFile(const std::string& path, std::string_view bytes);
 

@@ -51,6 +51,26 @@ void WritePng(benchmark::State& state) {
 }
 BENCHMARK(WritePng)->Arg(0)->Arg(1);
 
+// The small pictures a program that wants a bare symbol writes: one pixel a module, bars 72
+// pixels high, no quiet zone and no caption (as the side-by-side benchmark draws them), where
+// what a PNG costs beside its pixels (its chunks, its codes) is most of the cost.
+void WriteSmallPng(benchmark::State& state) {
+  Options options{.scale = 1, .barHeight = 0.75, .quietZone = QuietZone::none()};
+  const Image image = state.range(0) == 0   ? draw(Symbology::Code128, "AB12345678cd", options)
+                      : state.range(0) == 1 ? draw(Symbology::EAN8, "9638507", options)
+                                            : draw(Symbology::PDF417, kSamples[1].text,
+                                                   {.quietZone = QuietZone::none()});
+  std::size_t bytes = 0;
+  for (auto _ : state) {
+    const std::vector<std::uint8_t> png = image.png();
+    bytes = png.size();
+    benchmark::DoNotOptimize(png.data());
+  }
+  state.SetLabel(std::to_string(image.width()) + " x " + std::to_string(image.height()) +
+                 " pixels, " + std::to_string(bytes) + " bytes");
+}
+BENCHMARK(WriteSmallPng)->Arg(0)->Arg(1)->Arg(2);
+
 void WriteSvg(benchmark::State& state) {
   const Sample& s = sampleOf(state);
   const Image image = draw(s.symbology, s.text, s.options);

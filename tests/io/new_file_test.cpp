@@ -119,6 +119,65 @@ TEST_F(NewFile, SavedAsNewItTakesWhatIsThereAsSaveFileWould) {
   EXPECT_EQ(names(), (std::vector<std::string>{"a.png", "link.png", "old.png", "target.png"}));
 }
 
+// saveFile writes with no name first after a new file, and looks first after one that was there:
+// whichever came before, each path is written as it always was. The same steps run in one
+// order and then the other, so that each follows a different kind.
+TEST_F(NewFile, WhatCameBeforeChangesNothingOfHowAPathIsWritten) {
+  struct Step {
+    const char* what;
+    const char* path;
+    std::int32_t error;  // 0 when written
+    const char* lands;   // where the bytes are then
+    mode_t mode;         // and its permission bits
+  };
+  const Step steps[] = {
+      {"a new file", "new.png", 0, "new.png", 0640},
+      {"a private file", "private.png", 0, "private.png", 0600},
+      {"a link to a group-writable file", "link.png", 0, "shared.png", 0660},
+      {"a read-only file", "read-only.png", 70, nullptr, 0},
+      {"another new file", "other.png", 0, "other.png", 0640},
+      {"a missing folder", "missing/new.png", 76, nullptr, 0},
+      {"a folder", "folder", 75, nullptr, 0},
+  };
+  const mode_t savedMask = ::umask(027);
+  for (const bool reversed : {false, true}) {
+    SCOPED_TRACE(reversed ? "reversed" : "in order");
+    fs::remove_all(dir_);
+    fs::create_directory(dir_);
+    const auto put = [this](const char* name, mode_t mode) {
+      std::ofstream(dir_ / name) << "old";
+      ::chmod((dir_ / name).c_str(), mode);
+    };
+    put("private.png", 0600);
+    put("shared.png", 0660);
+    put("read-only.png", 0444);
+    fs::create_symlink("shared.png", dir_ / "link.png");
+    fs::create_directory(dir_ / "folder");
+    for (std::size_t i = 0; i < std::size(steps); ++i) {
+      const Step& step = steps[reversed ? std::size(steps) - 1 - i : i];
+      SCOPED_TRACE(step.what);
+      std::int32_t number = 0;
+      try {
+        saveFile(dir_ / step.path, std::string_view("new"));
+      } catch (const runtime::Error& e) {
+        number = e.number();
+      }
+      EXPECT_EQ(number, step.error);
+      if (step.lands) {
+        EXPECT_EQ(contents(dir_ / step.lands), "new");
+        struct stat status {};
+        ASSERT_EQ(::stat((dir_ / step.lands).c_str(), &status), 0);
+        EXPECT_EQ(status.st_mode & 07777, step.mode);
+      }
+    }
+    EXPECT_EQ(contents(dir_ / "read-only.png"), "old");
+    EXPECT_TRUE(fs::is_symlink(dir_ / "link.png"));
+    EXPECT_EQ(names(), (std::vector<std::string>{"folder", "link.png", "new.png", "other.png",
+                                                 "private.png", "read-only.png", "shared.png"}));
+  }
+  ::umask(savedMask);
+}
+
 // Where the folder is missing, the writer's error is the one it always gave.
 TEST_F(NewFile, AMissingFolderIsPathNotFound) {
   std::int32_t number = 0;
