@@ -14,12 +14,6 @@ namespace {
 
 constexpr std::uint32_t kWhite = 0xFFFFFF;
 
-// A run of identical rows.
-struct Run {
-  picturebox::SharedRow row;
-  int count;
-};
-
 bool sameRow(const picturebox::SharedRow& a, const picturebox::SharedRow& b, int width) {
   return a == b || std::memcmp(a.data(), b.data(), sizeof(std::uint32_t) * width) == 0;
 }
@@ -70,42 +64,46 @@ BarRows stretched(const picturebox::Picture& drawn, int top, int last, int extra
   int change = wanted - measured;
   if (change == 0 || measured <= 0) return {std::nullopt, measured};
 
-  std::vector<Run> runs;
-  runs.reserve(rows.bands().size());
-  std::size_t at = 0;  // the run holding the bars' first row
-  int offset = 0;      // that row's place in it
-  for (std::size_t i = 0; i < rows.bands().size(); ++i) {
-    const int bandTop = rows.bands()[i].top;
-    const int count = rows.bottomOf(i) - bandTop;
-    if (top >= bandTop && top < bandTop + count) {
-      at = runs.size();
-      offset = top - bandTop;
-    }
-    runs.push_back({rows.bands()[i].row, count});
-  }
-  if (change > 0) {
-    runs[at].count += change;
-  } else {
-    // Dropped from the rows after the first that are like it.
-    int toDrop = -change;
+  // The band holding the bars' first row, and that row's place in it.
+  const std::vector<picturebox::Band>& source = rows.bands();
+  std::size_t at = 0;
+  while (at + 1 < source.size() && source[at + 1].top <= top) ++at;
+  const int offset = top - source[at].top;
+  // Rows are dropped from the bars' first band (keeping the first row) and the bands after it
+  // that are like it, as far as they go.
+  const auto spareRows = [&](std::size_t i) {
+    return static_cast<int>(rows.bottomOf(i)) - source[i].top - (i == at ? offset + 1 : 0);
+  };
+  const auto dropsFrom = [&](std::size_t i) {
+    return i == at || (i > at && sameRow(source[i].row, source[at].row, width));
+  };
+  if (change < 0) {
     int dropped = 0;
-    for (std::size_t i = at; i < runs.size() && toDrop > 0; ++i) {
-      if (i > at && !sameRow(runs[i].row, runs[at].row, width)) break;
-      const int spare = i == at ? runs[i].count - offset - 1 : runs[i].count;
-      const int take = std::min(spare, toDrop);
-      runs[i].count -= take;
-      toDrop -= take;
-      dropped += take;
+    for (std::size_t i = at; i < source.size() && dropped < -change && dropsFrom(i); ++i) {
+      dropped += std::min(spareRows(i), -change - dropped);
     }
     change = -dropped;
   }
   std::vector<picturebox::Band> bands;
-  bands.reserve(runs.size());
+  bands.reserve(source.size());
   int y = 0;
-  for (Run& run : runs) {
-    if (run.count == 0) continue;
-    bands.push_back({y, std::move(run.row)});
-    y += run.count;
+  int toDrop = -std::min(change, 0);
+  bool dropping = true;
+  for (std::size_t i = 0; i < source.size(); ++i) {
+    int count = rows.bottomOf(i) - source[i].top;
+    if (i == at && change > 0) count += change;
+    if (i >= at && toDrop > 0 && dropping) {
+      if (dropsFrom(i)) {
+        const int take = std::min(spareRows(i), toDrop);
+        count -= take;
+        toDrop -= take;
+      } else {
+        dropping = false;
+      }
+    }
+    if (count == 0) continue;
+    bands.push_back({y, source[i].row});
+    y += count;
   }
   auto newRows = std::make_shared<const picturebox::PictureRows>(width, y, std::move(bands));
   const double from = static_cast<double>(top + 1 - g.originY) / g.scale;
@@ -140,28 +138,6 @@ BarRows withBarRowsAt(const picturebox::Picture& drawn, int topRow, int column, 
   if (top < 0 || top >= drawn.height() || x < 0 || x >= drawn.width()) return {std::nullopt, 0};
   if (drawn.rows().row(top)[x] == kWhite) return {std::nullopt, 0};
   return stretched(drawn, top, x, offsetRows * g.scale, wanted);
-}
-
-std::optional<picturebox::Picture> withBottomMargin(const picturebox::Picture& framed, int margin) {
-  const picturebox::PictureRows& rows = framed.rows();
-  const int width = rows.width();
-  int lastInk = -1;
-  for (std::size_t i = rows.bands().size(); i-- > 0;) {
-    const std::uint32_t* row = rows.bands()[i].row.data();
-    if (picturebox::firstOtherThan(row, width, kWhite) < width) {
-      lastInk = rows.bottomOf(i) - 1;
-      break;
-    }
-  }
-  const int keep = lastInk + 1 + margin;
-  if (lastInk < 0 || keep >= framed.height()) return std::nullopt;
-  std::vector<picturebox::Band> bands;
-  for (const picturebox::Band& band : rows.bands()) {
-    if (band.top < keep) bands.push_back(band);
-  }
-  return picturebox::Picture(
-      std::make_shared<const picturebox::PictureRows>(width, keep, std::move(bands)),
-      framed.geometry(), framed.vectors());
 }
 
 }  // namespace halvorin::api

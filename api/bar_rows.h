@@ -32,9 +32,4 @@ BarRows withBarRows(const picturebox::Picture& drawn, Symbology symbology, int w
 BarRows withBarRowsAt(const picturebox::Picture& drawn, int topRow, int column, int offsetRows,
                       int wanted);
 
-// `framed` with no more than `margin` white device rows below its last row of ink: a frame in
-// the picture box's pixels rounds out to whole ones, bars made a height in device pixels end
-// inside one. None when it has no more already.
-std::optional<picturebox::Picture> withBottomMargin(const picturebox::Picture& framed, int margin);
-
 }  // namespace halvorin::api

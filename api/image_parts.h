@@ -13,6 +13,10 @@
 namespace halvorin {
 
 struct Image::Parts {
+  // Provided, so that the Parts made for every draw are not zeroed whole before their members
+  // initialize themselves (as a value-initialized aggregate-like class would be).
+  Parts() {}  // NOLINT(modernize-use-equals-default)
+
   std::shared_ptr<const picturebox::Picture> picture;  // framed, with vectors when asked for
   double dpi = 96;                                     // picture-box pixels per inch
   int scale = 1;

@@ -279,7 +279,6 @@ Image renderText(Symbology symbology, std::u16string text, const Pdf417Bytes& by
   parts->scale = scale;
   parts->moduleDots = sizing.moduleDots;
   parts->symbology = symbology;
-  parts->text = text;
   parts->options = requested;
   if (requested.captionFont) {
     parts->captionFont = requested.captionFont;
@@ -381,6 +380,8 @@ Image renderText(Symbology symbology, std::u16string text, const Pdf417Bytes& by
     }
   }
   double judgedBarPixels = barPixels;
+  // The bars made the height asked, when they were not.
+  std::optional<picturebox::Picture> stretchedBars;
   if (wantedRows > 0) {
     BarRows bars = linear ? withBarRowsAt(*drawn, layout.stretchRow, layout.column,
                                           layout.runOffset, wantedRows)
@@ -392,7 +393,7 @@ Image renderText(Symbology symbology, std::u16string text, const Pdf417Bytes& by
                std::to_string(wantedRows) +
                (linear ? std::string() : ": the leading digit leaves no shorter bars")});
     }
-    if (bars.picture) drawn = std::make_shared<picturebox::Picture>(std::move(*bars.picture));
+    if (bars.picture) stretchedBars.emplace(std::move(*bars.picture));
     // The rows from the top to this one, both ends counted, as the judgement counts them (a
     // hair above, so that one row is a height).
     if (bars.rows > 0) {
@@ -400,10 +401,11 @@ Image renderText(Symbology symbology, std::u16string text, const Pdf417Bytes& by
           barTopRow(symbology) + std::floor((bars.rows - 1) / static_cast<double>(scale)) + 1e-6;
     }
   }
+  const picturebox::Picture& bars = stretchedBars ? *stretchedBars : *drawn;
   // Judged from the bars as they came out, and framed around their ink (found once for both).
-  const std::optional<picturebox::SurfaceRect> ink = picturebox::inkBounds(*drawn);
+  const std::optional<picturebox::SurfaceRect> ink = picturebox::inkBounds(bars);
   if (std::optional<std::string> why =
-          whyUnreadable(symbology, *drawn, ink, judgedBarPixels, rowPixels, options.dpi)) {
+          whyUnreadable(symbology, bars, ink, judgedBarPixels, rowPixels, options.dpi)) {
     parts->warnings.push_back({Warning::Kind::NotScannable, std::move(*why)});
   }
   std::optional<DrawnBars> drawnBars;
@@ -415,17 +417,14 @@ Image renderText(Symbology symbology, std::u16string text, const Pdf417Bytes& by
                           frame ? 2.0 : static_cast<double>(linear->quietRight)};
   }
   const picturebox::SurfaceRect frame = quietZoneFrame(
-      *drawn, ink, symbology, options.quietZone, options.dpi, drawnBars ? &*drawnBars : nullptr);
+      bars, ink, symbology, options.quietZone, options.dpi, drawnBars ? &*drawnBars : nullptr);
   try {
-    auto framed = std::make_shared<picturebox::Picture>(picturebox::framedPicture(*drawn, frame));
-    if (isLinear(symbology)) {
-      // Two modules of white below, as above, to the device pixel.
-      const int below = options.quietZone.kind() == QuietZone::Kind::None ? 0 : 2 * scale;
-      if (auto cut = withBottomMargin(*framed, below)) {
-        framed = std::make_shared<picturebox::Picture>(std::move(*cut));
-      }
-    }
-    parts->picture = std::move(framed);
+    // A linear symbol has two modules of white below, as above, to the device pixel.
+    const int below = !isLinear(symbology)                                ? -1
+                      : options.quietZone.kind() == QuietZone::Kind::None ? 0
+                                                                          : 2 * scale;
+    parts->picture = std::make_shared<picturebox::Picture>(
+        picturebox::framedWithMarginBelow(bars, frame, below));
   } catch (const runtime::Error& e) {
     throw Error(e.number(), runtime::toUtf8(e.source()), runtime::toUtf8(e.description()),
                 "with its quiet zone the symbol is too large for a picture (at most 65535 device "
@@ -448,6 +447,7 @@ Image renderText(Symbology symbology, std::u16string text, const Pdf417Bytes& by
                        : "zxing-cpp reads nothing in it");
     }
   }
+  parts->text = std::move(text);
   return Image(std::move(parts));
 }
 

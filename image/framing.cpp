@@ -19,11 +19,13 @@ std::int64_t floorDivide(std::int64_t n, std::int64_t d) {
 }
 
 // The rows of `source` from (x, y) on, `width` by `height`, `fill` where it has none: made band
-// by band, each of the source's bands one row here (shared when the frame takes whole rows),
-// and the rows beyond the source one row of `fill`.
+// by band, each of the source's bands one row here (shared when the frame takes whole rows, or
+// when the part taken is all `fill`), and the rows beyond the source one row of `fill`. With a
+// `marginBelow` of 0 or more, the rows below the last one holding anything but `fill` are cut
+// to that many.
 std::shared_ptr<const PictureRows> framedRows(const PictureRows& source, std::int64_t x,
                                               std::int64_t y, int width, int height,
-                                              std::uint32_t fill) {
+                                              std::uint32_t fill, int marginBelow) {
   // The source's columns x <= c < x + width that it has, and where they go.
   const std::int64_t left = std::max<std::int64_t>(x, 0);
   const std::int64_t right = std::min<std::int64_t>(x + width, source.width());
@@ -45,17 +47,31 @@ std::shared_ptr<const PictureRows> framedRows(const PictureRows& source, std::in
       bands.push_back({top, source.bands()[b].row});
       continue;
     }
-    if (left >= right) {
+    const int taken = static_cast<int>(std::max<std::int64_t>(right - left, 0));
+    const std::uint32_t* pixels = taken > 0 ? source.bands()[b].row.data() + left : nullptr;
+    if (taken == 0 || firstOtherThan(pixels, taken, fill) == taken) {
       bands.push_back({top, blankRow()});
       continue;
     }
     SharedRow row = SharedRow::filled(width, fill);
-    std::memcpy(row.data() + (left - x), source.bands()[b].row.data() + left,
-                static_cast<std::size_t>(right - left) * 4);
+    std::memcpy(row.data() + (left - x), pixels, static_cast<std::size_t>(taken) * 4);
     bands.push_back({top, std::move(row)});
   }
   const std::int64_t below = std::max<std::int64_t>(source.height() - y, 0);
   if (below < height) bands.push_back({static_cast<int>(below), blankRow()});
+  if (marginBelow >= 0) {
+    for (std::size_t i = bands.size(); i-- > 0;) {
+      if (bands[i].row == blank || firstOtherThan(bands[i].row.data(), width, fill) == width) {
+        continue;
+      }
+      const int keep = (i + 1 < bands.size() ? bands[i + 1].top : height) + marginBelow;
+      if (keep < height) {
+        while (bands.back().top >= keep) bands.pop_back();
+        height = keep;
+      }
+      break;
+    }
+  }
   return std::make_shared<const PictureRows>(width, height, std::move(bands));
 }
 
@@ -103,6 +119,11 @@ std::optional<SurfaceRect> inkBounds(const Picture& picture, std::uint32_t backg
 }
 
 Picture framedPicture(const Picture& picture, const SurfaceRect& frame, std::uint32_t fill) {
+  return framedWithMarginBelow(picture, frame, -1, fill);
+}
+
+Picture framedWithMarginBelow(const Picture& picture, const SurfaceRect& frame, int marginBelow,
+                              std::uint32_t fill) {
   const PictureGeometry& g = picture.geometry();
   const std::int64_t scale = g.scale;
   const std::int64_t width = std::int64_t{frame.width()} * scale;
@@ -118,7 +139,7 @@ Picture framedPicture(const Picture& picture, const SurfaceRect& frame, std::uin
   geometry.originX = static_cast<int>(-frame.left * scale);
   geometry.originY = static_cast<int>(-frame.top * scale);
   return Picture(framedRows(picture.rows(), fromX, fromY, static_cast<int>(width),
-                            static_cast<int>(height), fill),
+                            static_cast<int>(height), fill, marginBelow),
                  geometry, picture.vectors());
 }
 

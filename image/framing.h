@@ -37,5 +37,11 @@ std::optional<SurfaceRect> inkBounds(const Picture& picture, std::uint32_t backg
 // of no area, or one above the picture box's size caps, raises 5.
 Picture framedPicture(const Picture& picture, const SurfaceRect& frame,
                       std::uint32_t fill = 0xFFFFFF);
+// The same with (for a `marginBelow` of 0 or more) no more than that many device rows of `fill`
+// below its last row of anything else (a frame in the picture box's pixels rounds out to whole
+// ones, bars made a height in device pixels end inside one): fewer rows, the geometry as the
+// frame's.
+Picture framedWithMarginBelow(const Picture& picture, const SurfaceRect& frame, int marginBelow,
+                              std::uint32_t fill = 0xFFFFFF);
 
 }  // namespace halvorin::picturebox

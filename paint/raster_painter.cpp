@@ -261,4 +261,19 @@ std::shared_ptr<Picture> RasterPainter::picture(
   return std::make_shared<Picture>(raster_.rows(), geometry, std::move(vectors));
 }
 
+std::shared_ptr<Picture> RasterPainter::picture(const std::shared_ptr<Picture>& earlier) const {
+  const PictureGeometry geometry{scale_, static_cast<int>(originX_), static_cast<int>(originY_),
+                                 surfaceWidth_, surfaceHeight_};
+  std::shared_ptr<const PictureRows> rows = raster_.rows();
+  if (earlier && !earlier->vectors() && earlier->sharedRows() == rows) {
+    const PictureGeometry& g = earlier->geometry();
+    if (g.scale == geometry.scale && g.originX == geometry.originX &&
+        g.originY == geometry.originY && g.surfaceWidth == geometry.surfaceWidth &&
+        g.surfaceHeight == geometry.surfaceHeight) {
+      return earlier;
+    }
+  }
+  return std::make_shared<Picture>(std::move(rows), geometry);
+}
+
 }  // namespace halvorin::picturebox

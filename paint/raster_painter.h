@@ -100,6 +100,9 @@ class RasterPainter final : public Painter {
 
   // The drawing as it is now, with the vectors given (if any) beside the pixels.
   std::shared_ptr<Picture> picture(std::shared_ptr<const VectorDrawing> vectors) const;
+  // The same for a drawing with no vectors, given as `earlier` when that picture (taken from
+  // this painter, or set from such a one) is the drawing as it is now: pictures are immutable.
+  std::shared_ptr<Picture> picture(const std::shared_ptr<Picture>& earlier) const;
 
  private:
   // The module at device column `left` over the last vertical line's rows: stored into the rows

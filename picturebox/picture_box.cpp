@@ -230,7 +230,7 @@ int PictureBox::pixelHeight() const { return state_->pixelHeight; }
 const PictureBoxOptions& PictureBox::options() const { return state_->options; }
 std::shared_ptr<Picture> PictureBox::snapshot() const {
   state_->endRun();  // the picture shares the rows the run would write
-  return state_->snapshot();
+  return state_->drawing();
 }
 std::shared_ptr<Picture> PictureBox::picture() const { return state_->picture; }
 

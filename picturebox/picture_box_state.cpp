@@ -420,4 +420,9 @@ std::shared_ptr<Picture> PictureBoxState::snapshot() const {
   return raster.picture(vectors ? vectors->drawing() : nullptr);
 }
 
+std::shared_ptr<Picture> PictureBoxState::drawing() const {
+  // A method that ends by setting its Picture to its Image leaves that picture as the drawing.
+  return vectors ? snapshot() : raster.picture(picture);
+}
+
 }  // namespace halvorin::picturebox

@@ -66,6 +66,9 @@ class PictureBoxState {
   float textHeight(std::u16string_view text);
   void print(std::u16string_view text);
   std::shared_ptr<Picture> snapshot() const;
+  // The drawing as it is now for the box's host: the Picture when that is it already, else a
+  // snapshot.
+  std::shared_ptr<Picture> drawing() const;
 
   PictureBoxOptions options;
   RasterPainter raster;

@@ -159,7 +159,8 @@ class PictureBox : public runtime::Dispatch {
   int pixelWidth() const;
   int pixelHeight() const;
   const PictureBoxOptions& options() const;
-  // The drawing now (what Image gives), in device pixels.
+  // The drawing now (what Image gives), in device pixels: the Picture itself when it holds the
+  // drawing as it is (a method that ended by setting its Picture to its Image).
   std::shared_ptr<Picture> snapshot() const;
   // What Picture holds (null for none).
   std::shared_ptr<Picture> picture() const;
