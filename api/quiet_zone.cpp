@@ -4,6 +4,8 @@
 #include <cmath>
 
 #include "api/bar_rows.h"
+#include "image/pixel_rows.h"
+#include "image/row_scan.h"
 
 namespace halvorin::api {
 namespace {
@@ -69,11 +71,10 @@ picturebox::SurfaceRect barBounds(const picturebox::Picture& picture, Symbology 
   const picturebox::PictureGeometry& g = picture.geometry();
   const int y = g.originY + barTopRow(symbology) * g.scale;
   if (y < 0 || y >= picture.height()) return ink;
-  int first = 0;
-  int last = picture.width() - 1;
-  while (first <= last && picture.pixel(first, y) == 0xFFFFFF) ++first;
-  while (last >= first && picture.pixel(last, y) == 0xFFFFFF) --last;
-  if (first > last) return ink;
+  const std::uint32_t* row = picture.rows().row(y);
+  const int first = picturebox::firstOtherThan(row, picture.width(), 0xFFFFFF);
+  if (first == picture.width()) return ink;
+  const int last = picturebox::lastOtherThan(row, picture.width(), 0xFFFFFF);
   const auto toSurface = [&g](int x) {
     const int from = x - g.originX;
     return from >= 0 ? from / g.scale : -((-from + g.scale - 1) / g.scale);
