@@ -22,21 +22,14 @@ big_lines=${4:-100000}
 dir=${HALVORIN_BENCH_DIR:-/dev/shm/halvorin-batch-versus}
 time_cmd=/usr/bin/time
 
-for tool in "$halvorin" zint "$time_cmd"; do
-  command -v "$tool" > /dev/null || { echo "batch_versus_zint: $tool not found" >&2; exit 2; }
-done
+# shellcheck source=bench/versus/common.sh
+source "$here/bench/versus/common.sh"
+need_tools batch_versus_zint "$halvorin" zint "$time_cmd"
 
 rm -rf "$dir"
 mkdir -p "$dir"
 trap 'rm -rf "$dir"' EXIT
 
-# Label-like lines of 10 to 19 characters: a number and a few letters.
-make_lines() {
-  awk -v n="$1" 'BEGIN {
-    letters = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
-    for (i = 1; i <= n; i++) printf "HV%06d-%s\n", i, substr(letters, (i * 7) % 40 + 1, 1 + i % 10);
-  }' > "$2"
-}
 make_lines "$lines" "$dir/lines.txt"
 make_lines "$big_lines" "$dir/big.txt"
 
@@ -59,8 +52,6 @@ measure() {
 ours_one() { measure "$dir/h" "$halvorin" batch --jobs 1 "${ours_picture[@]}" -o "$dir/h" "$1"; }
 ours_all() { measure "$dir/h" "$halvorin" batch "${ours_picture[@]}" -o "$dir/h" "$1"; }
 zint_one() { measure "$dir/z" zint --batch "${zint_picture[@]}" -o "$dir/z/~~~~~~.png" --input="$1"; }
-
-median() { sort -g | awk '{ v[NR] = $1 } END { print (NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2) }'; }
 
 declare -A seconds memory
 for name in ours_one ours_all zint_one; do

@@ -17,19 +17,15 @@ runs=${3:-5}
 dir=${HALVORIN_BENCH_DIR:-/dev/shm/halvorin-memory-versus}
 time_cmd=/usr/bin/time
 
-for tool in "$halvorin" zint "$time_cmd"; do
-  command -v "$tool" > /dev/null || { echo "memory_versus_zint: $tool not found" >&2; exit 2; }
-done
+# shellcheck source=bench/versus/common.sh
+source "$here/bench/versus/common.sh"
+need_tools memory_versus_zint "$halvorin" zint "$time_cmd"
 
 rm -rf "$dir"
 mkdir -p "$dir/h" "$dir/z"
 trap 'rm -rf "$dir"' EXIT
 
-# Label-like lines of 10 to 19 characters, as batch_versus_zint.sh makes them.
-awk -v n="$big_lines" 'BEGIN {
-  letters = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
-  for (i = 1; i <= n; i++) printf "HV%06d-%s\n", i, substr(letters, (i * 7) % 40 + 1, 1 + i % 10);
-}' > "$dir/big.txt"
+make_lines "$big_lines" "$dir/big.txt"
 pdf417_text="Seat 14C, gate 3, boarding 06:40; passenger 0042; the rest is filler to 100 chars."
 
 # The median peak in kilobytes of RUNS runs of the command (its output thrown away).
@@ -44,7 +40,7 @@ peak() {
     }
     values+="$(tail -n 1 "$dir/time.txt")"$'\n'
   done
-  sort -g <<< "$values" | awk 'NF { v[++n] = $1 } END { print v[int((n + 1) / 2)] }'
+  median <<< "$values"
 }
 mb() { [ -n "$1" ] && awk -v k="$1" 'BEGIN { printf "%.1f MB", k / 1024 }' || true; }
 row() { printf '%-44s %12s %12s\n' "$1" "$(mb "$2")" "$(mb "${3:-}")"; }
