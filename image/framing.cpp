@@ -61,7 +61,9 @@ std::shared_ptr<const PictureRows> framedRows(const PictureRows& source, std::in
   if (below < height) bands.push_back({static_cast<int>(below), blankRow()});
   if (marginBelow >= 0) {
     for (std::size_t i = bands.size(); i-- > 0;) {
-      if (bands[i].row == blank || firstOtherThan(bands[i].row.data(), width, fill) == width) {
+      // (Read through a const row: the band's row may be shared with the source.)
+      const SharedRow& row = bands[i].row;
+      if (row == blank || firstOtherThan(row.data(), width, fill) == width) {
         continue;
       }
       const int keep = (i + 1 < bands.size() ? bands[i + 1].top : height) + marginBelow;
