@@ -5,10 +5,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <string>
 
 namespace halvorin::testing {
 
@@ -27,10 +29,12 @@ inline std::string readFile(const fs::path& p) {
 
 class CommandLine : public ::testing::Test {
  protected:
+  // One folder per test, named without the "/" of a parameterised test's name: with it, the
+  // folder would be made inside another one that is never removed.
   void SetUp() override {
-    dir_ = fs::temp_directory_path() /
-           ("halvorin-cli-" + std::to_string(::getpid()) + "-" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    std::replace(name.begin(), name.end(), '/', '-');
+    dir_ = fs::temp_directory_path() / ("halvorin-cli-" + std::to_string(::getpid()) + "-" + name);
     fs::create_directories(dir_);
   }
   void TearDown() override { fs::remove_all(dir_); }

@@ -211,14 +211,6 @@ std::vector<OutputCase> outputCases() {
 
 class OutputCommandLine : public CommandLine, public ::testing::WithParamInterface<OutputCase> {
  protected:
-  // A folder of the fixture's kind, named without the "/" of a parameterised test's name.
-  void SetUp() override {
-    std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    std::replace(name.begin(), name.end(), '/', '-');
-    dir_ = fs::temp_directory_path() / ("halvorin-cli-" + std::to_string(::getpid()) + "-" + name);
-    fs::create_directories(dir_);
-  }
-
   // As `run`, with standard output sent where `redirect` says.
   CliResult runRedirected(const std::string& args, const std::string& input,
                           const std::string& redirect) {

@@ -342,15 +342,7 @@ std::vector<MessageCase> messageCases() {
   };
 }
 
-class UserMessages : public CommandLine, public ::testing::WithParamInterface<MessageCase> {
- protected:
-  void SetUp() override {
-    std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    std::replace(name.begin(), name.end(), '/', '-');
-    dir_ = fs::temp_directory_path() / ("halvorin-cli-" + std::to_string(::getpid()) + "-" + name);
-    fs::create_directories(dir_);
-  }
-};
+class UserMessages : public CommandLine, public ::testing::WithParamInterface<MessageCase> {};
 
 TEST_P(UserMessages, EndAsTheySay) {
   const MessageCase& c = GetParam();
