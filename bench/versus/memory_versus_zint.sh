@@ -7,7 +7,8 @@
 #
 # HALVORIN defaults to build/release/cli/halvorin, BIG_LINES to 100000, RUNS to 5; the folder to
 # /dev/shm/halvorin-memory-versus (HALVORIN_BENCH_DIR). Needs the zint command line (Debian zint)
-# and GNU time (Debian time).
+# and GNU time (Debian time); a C and a C++ compiler (cc, c++) for the two floors: an empty program
+# in each language, linked as the system links them (the C++ one to the shared C++ runtime).
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")/../.." && pwd)
@@ -19,13 +20,19 @@ time_cmd=/usr/bin/time
 
 # shellcheck source=bench/versus/common.sh
 source "$here/bench/versus/common.sh"
-need_tools memory_versus_zint "$halvorin" zint "$time_cmd"
+need_tools memory_versus_zint "$halvorin" zint "$time_cmd" cc c++
 
 rm -rf "$dir"
 mkdir -p "$dir/h" "$dir/z"
 trap 'rm -rf "$dir"' EXIT
 
 make_lines "$big_lines" "$dir/big.txt"
+# The floors: what a program that does nothing needs before it draws anything.
+printf 'int main(void) { return 0; }\n' > "$dir/empty.c"
+printf '#include <string>\nint main(int argc, char**) { return static_cast<int>(std::to_string(argc).size()) - 1; }\n' \
+  > "$dir/empty.cpp"
+cc -O2 -o "$dir/empty-c" "$dir/empty.c"
+c++ -O2 -o "$dir/empty-cpp" "$dir/empty.cpp"
 pdf417_text="Seat 14C, gate 3, boarding 06:40; passenger 0042; the rest is filler to 100 chars."
 
 # The median peak in kilobytes of RUNS runs of the command (its output thrown away).
@@ -50,6 +57,7 @@ zint_batch_picture=(-b 20 --scale=0.5 --height=54 --notext)
 
 echo "peak resident memory, median of $runs runs, $(nproc) cores"
 printf '%-44s %12s %12s\n' "" "halvorin" "zint"
+row "an empty program (C; C++ for halvorin)" "$(peak "$dir/empty-cpp")" "$(peak "$dir/empty-c")"
 row "--version" "$(peak "$halvorin" --version)" "$(peak zint --version)"
 row "code128 AB12345678cd, PNG" "$(peak "$halvorin" code128 -o "$dir/h/x.png" AB12345678cd)" \
   "$(peak zint -d AB12345678cd -o "$dir/z/x.png")"
