@@ -104,6 +104,7 @@ constexpr OptionSpec kOptions[] = {
      .group = "Symbol",
      .takers = kSymbolCommands | kBatch,
      .forSymbology = isLinear,
+     .forWhom = "the linear codes",
      .set =
          [](const OptionSpec& o, const std::string& v, const Given&, CommandLine& line) {
            if (v.empty()) throw UsageError{o.longName() + " needs a family name"};
@@ -116,6 +117,7 @@ constexpr OptionSpec kOptions[] = {
      .takers = kSymbolCommands | kBatch,
      .bounds = {0, limits::kMostCaptionPoints},
      .forSymbology = isLinear,
+     .forWhom = "the linear codes",
      .set =
          [](const OptionSpec& o, const std::string& v, const Given&, CommandLine& line) {
            const double points = number(o.longName(), v);

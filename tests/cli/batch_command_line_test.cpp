@@ -86,6 +86,8 @@ TEST_F(CommandLine, BatchTakesTheSymbologysOwnOptionsOnly) {
        "or itf14, not 'code93'; did you mean 'code39'?"},
       {"batch --check t.txt", "--check is for code39 only"},
       {"batch -s pdf417 --caption t.txt", "--caption is for the linear codes only"},
+      {"batch -s pdf417 --font Serif t.txt", "--font is for the linear codes only"},
+      {"batch -s pdf417 --font-size 9 t.txt", "--font-size is for the linear codes only"},
       {"batch --jobs 0 t.txt", "--jobs needs a whole number from 1 to 1024, not '0'"},
       {"batch", "no file of texts given"},
       {"batch t.txt u.txt", "give exactly one file of texts"},
