@@ -115,6 +115,18 @@ TEST_F(LibraryModules, BrokenModulesAreNamed) {
   EXPECT_FALSE(fs::exists(dir_ / "x.png"));
 }
 
+TEST_F(LibraryModules, AModuleOfAnotherVersionIsNamed) {
+  fs::copy_file(HALVORIN_OTHER_VERSION_MODULE, dir_ / "lib" / "halvorin" / "halvorin-read-back.so");
+  const CliResult verify =
+      runWithCopy("code128 --verify -o '" + output("x.png") + "' AB12345678cd");
+  EXPECT_EQ(verify.status, 1);
+  EXPECT_NE(verify.err.find((dir_ / "lib" / "halvorin" / "halvorin-read-back.so").string() +
+                            ", which is of another version of Halvorin: reinstall Halvorin"),
+            std::string::npos)
+      << verify.err;
+  EXPECT_FALSE(fs::exists(dir_ / "x.png"));
+}
+
 TEST_F(LibraryModules, ModulesBesideTheCopyAreUsed) {
   fs::copy_file(kModules / "halvorin-documents.so",
                 dir_ / "lib" / "halvorin" / "halvorin-documents.so");

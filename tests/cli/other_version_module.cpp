@@ -1,0 +1,8 @@
+// A module of another version of Halvorin: it has the read-back module's entry point, but speaks
+// no interface this library asks for, as a module left over from an older install would.
+#include <cstdint>
+
+extern "C" __attribute__((visibility("default"))) const void* halvorin_read_back_module(
+    std::uint32_t /*abi*/) {
+  return nullptr;
+}
