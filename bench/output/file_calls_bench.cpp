@@ -127,6 +127,32 @@ BENCHMARK(Calls)
     ->ReportAggregatesOnly(true)
     ->Unit(benchmark::kMicrosecond);
 
+// New files from several threads at once into the one folder, the unnamed way, as a batch on
+// every core writes them: every new name in a folder is made under that folder's lock, so the
+// files per second stop growing with the threads where the lock is what they wait for. The rate
+// is of all threads together (real time); 20,000 files take 20,000 over it.
+void NewFilesFromThreads(benchmark::State& state) {
+  std::vector<std::string> paths;
+  for (int i = 0; i < kFiles; ++i) {
+    paths.push_back(
+        (folder / ("halvorin-threads-" + std::to_string(state.thread_index()) + "-" + nameOf(i)))
+            .string());
+  }
+  std::size_t next = 0;
+  for (auto _ : state) unnamed(paths[next++]);
+  for (const std::string& path : paths) std::remove(path.c_str());
+  state.SetItemsProcessed(state.iterations());
+  state.SetLabel("files from " + std::to_string(state.threads()) + " threads");
+}
+BENCHMARK(NewFilesFromThreads)
+    ->Iterations(kFiles)
+    ->ThreadRange(1, 16)
+    ->Threads(15)
+    ->UseRealTime()
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true)
+    ->Unit(benchmark::kMicrosecond);
+
 }  // namespace
 
 int main(int argc, char** argv) {
