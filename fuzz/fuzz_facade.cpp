@@ -712,6 +712,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       r.expected = Reading{"PDF417", read};
     }
   }
+  // (Before the draw too, so that a draw that never ends, or one that runs out of memory, has
+  // its request shown.)
+  show(r, "drawing");
   try {
     checkImage(drawRequest(r), r, sample);
   } catch (const Error& e) {

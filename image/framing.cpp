@@ -38,10 +38,16 @@ std::shared_ptr<const PictureRows> framedRows(const PictureRows& source, std::in
   std::vector<Band> bands;
   bands.reserve(source.bands().size() + 2);
   if (y < 0) bands.push_back({0, blankRow()});
+  // (A band whose row is the row of the band before it, as in a picture of one band per row,
+  // goes on with the band made before it: one row here for each of the source's distinct rows.)
+  const std::uint32_t* lastRow = nullptr;
   for (std::size_t b = 0; b < source.bands().size(); ++b) {
     const std::int64_t from = std::max<std::int64_t>(source.bands()[b].top, y);
     const std::int64_t to = std::min<std::int64_t>(source.bottomOf(b), y + height);
     if (from >= to) continue;
+    const std::uint32_t* sourceRow = source.bands()[b].row.data();
+    if (sourceRow == lastRow) continue;
+    lastRow = sourceRow;
     const int top = static_cast<int>(from - y);
     if (wholeRows) {
       bands.push_back({top, source.bands()[b].row});

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cassert>
 #include <cstring>
+#include <utility>
 
 namespace halvorin::picturebox {
 
@@ -239,6 +240,10 @@ void Raster::copyBands(const std::vector<Band>& bands, int sourceWidth, int sour
   // Rows that are whole rows here and there are shared.
   const bool wholeRows = left == 0 && right == sourceWidth && dx == 0 && sourceWidth == width_;
   const auto bytes = static_cast<std::size_t>(right - left) * 4;
+  // The last band written: its top here, its row before the copy, the source row it took.
+  int lastTop = -1;
+  const std::uint32_t* lastBefore = nullptr;
+  const std::uint32_t* lastSource = nullptr;
   for (std::size_t b = 0; b < bands.size(); ++b) {
     const std::int64_t bandBottom = b + 1 < bands.size() ? bands[b + 1].top : sourceHeight;
     const std::int64_t from = std::max<std::int64_t>(bands[b].top, top);
@@ -254,7 +259,20 @@ void Raster::copyBands(const std::vector<Band>& bands, int sourceWidth, int sour
       continue;
     }
     for (std::size_t i = first; i < last; ++i) {
-      std::memcpy(writable(i) + left + dx, bands[b].row.data() + left, bytes);
+      // A band that held the row the band before it held, and takes the same source row, ends
+      // as that band did: it shares its row, so that a raster of one band per row keeps as few
+      // distinct rows as it had.
+      const std::uint32_t* before = std::as_const(bands_[i].row).data();
+      const std::uint32_t* pixels = bands[b].row.data();
+      if (i > 0 && bands_[i - 1].top == lastTop && before == lastBefore && pixels == lastSource) {
+        bands_[i].row = bands_[i - 1].row;
+        restamp();
+      } else {
+        std::memcpy(writable(i) + left + dx, pixels + left, bytes);
+        lastBefore = before;
+        lastSource = pixels;
+      }
+      lastTop = bands_[i].top;
     }
   }
 }

@@ -96,26 +96,30 @@ TEST_F(MemoryOfCommand, ATextLongerThanAnySymbolHoldsIsRefusedWhileRead) {
 }
 
 TEST_F(MemoryOfCommand, BatchOfLargeSymbolsSharesOneBudgetOnAllItsThreads) {
-  // Each of these is a picture of 233 million pixels: one draw holds about 1 GB.
+  // Each of these is a picture of 244 million pixels whose caption alone is 6,700 distinct rows:
+  // one draw holds about 390 MB, six at once would hold 2.3 GB.
   std::string lines;
   for (int i = 0; i < 6; ++i) lines += "C#O\n";
   std::ofstream(dir_ / "large.txt") << lines;
-  const Measured m = measure("batch --caption --font-size 8 --dpi 14400 --jobs 6 -o out large.txt");
+  const Measured m =
+      measure("batch --scale 1 --caption --font-size 28 --dpi 14400 --jobs 6 -o out large.txt");
   ASSERT_EQ(m.status, 0) << m.err;
   EXPECT_TRUE(fs::exists(dir_ / "out/6.png"));
   // The budget of 1 GiB, and the one draw allowed over it.
-  EXPECT_LT(m.peakKilobytes, 3L * 1024 * 1024) << m.err;
+  EXPECT_LT(m.peakKilobytes, 2L * 1024 * 1024) << m.err;
 }
 
 TEST_F(MemoryOfCommand, AFailureToAllocateIsTheRuntimesOutOfMemoryError) {
+  // The symbol needs about 390 MB (its caption's rows), twice what the process may map.
   const Measured one =
-      measure("code128 --caption --font-size 8 --dpi 14400 -o one.png 'C#O'", "ulimit -v 400000");
+      measure("code128 --scale 1 --caption --font-size 28 --dpi 14400 -o one.png 'C#O'",
+              "ulimit -v 200000");
   EXPECT_EQ(one.status, 1);
   EXPECT_EQ(one.err, "halvorin: error 7 (Halvorin): Out of memory\n");
   EXPECT_FALSE(fs::exists(dir_ / "one.png"));
   std::ofstream(dir_ / "t.txt") << "AB\nC#O\n";
-  const Measured batch =
-      measure("batch --caption --font-size 8 --dpi 14400 -o out t.txt", "ulimit -v 400000");
+  const Measured batch = measure(
+      "batch --scale 1 --caption --font-size 28 --dpi 14400 -o out t.txt", "ulimit -v 200000");
   EXPECT_EQ(batch.status, 1);
   EXPECT_NE(batch.err.find("halvorin: line 1: error 7 (Halvorin): Out of memory\n"),
             std::string::npos)

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <vector>
 
 #include "halvorin/runtime/error.h"
@@ -62,6 +63,28 @@ TEST(Framing, PutsEveryPixelWhereTheFrameSaysAndFillsTheRest) {
   // Whole rows are the picture's own.
   const Picture whole = framedPicture(picture, {-1, -1, 5, 2}, kFill);
   EXPECT_EQ(whole.rows().row(0), picture.rows().row(2));
+}
+
+// A picture of one band per row (a raster past its most bands), framed wider than it is: the
+// bands that share a row share one row in the frame too.
+TEST(Framing, KeepsTheRowsThatBandsShare) {
+  const int w = 40, h = 3000;
+  Raster raster(w, h, 0xFFFFFF);
+  raster.fillRect(10, 600, 13, h, 0);
+  for (int y = 0; y < 600; ++y) raster.fillRect(y % w, y, y % w + 1, y + 1, 0);
+  ASSERT_EQ(raster.bandCount(), static_cast<std::size_t>(h));
+  const Picture picture(raster.rows(), PictureGeometry{1, 0, 0, w, h});
+  const Picture framed = framedPicture(picture, {-3, -2, w + 3, h + 2}, kFill);
+  std::set<const std::uint32_t*> rows;
+  for (const Band& band : framed.rows().bands()) rows.insert(band.row.data());
+  EXPECT_LE(rows.size(), 602u);  // the picture's 601 and the fill
+  for (const int y : {0, 2, 601, 602, 1800, h + 1, h + 3}) {
+    for (int x = 0; x < w + 6; ++x) {
+      const bool inside = x >= 3 && x < w + 3 && y >= 2 && y < h + 2;
+      ASSERT_EQ(framed.pixel(x, y), inside ? raster.pixel(x - 3, y - 2) : kFill)
+          << "pixel " << x << "," << y;
+    }
+  }
 }
 
 TEST(Framing, RefusesAFrameOfNoArea) {

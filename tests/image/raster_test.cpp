@@ -6,6 +6,7 @@
 #include <png.h>
 
 #include <random>
+#include <set>
 #include <vector>
 
 #include "format/png.h"
@@ -175,6 +176,36 @@ TEST(Raster, BarsShareOneRowAndPicturesShareTheRows) {
   raster.fillRect(7, 5, 8, 73, 0);
   EXPECT_EQ(picture.pixel(7, 40), kWhite);
   EXPECT_EQ(raster.pixel(7, 40), 0u);
+}
+
+// A raster past its most bands keeps one band per row, and the bands of what was one band share
+// its row. Copied into another raster, whatever the offset, those rows stay shared: a tall symbol
+// with a caption is not made a row per pixel row when text grows the raster.
+TEST(Raster, ACopyKeepsTheRowsThatBandsShare) {
+  const int w = 40, h = 3000;
+  Raster raster(w, h, kWhite);
+  raster.fillRect(10, 600, 13, h, 0);  // one tall bar: one band
+  for (int y = 0; y < 600; ++y) raster.fillRect(y % w, y, y % w + 1, y + 1, 0);  // rows of text
+  ASSERT_EQ(raster.bandCount(), static_cast<std::size_t>(h));
+  const auto distinctRows = [](const PictureRows& rows) {
+    std::set<const std::uint32_t*> seen;
+    for (const Band& band : rows.bands()) seen.insert(band.row.data());
+    return seen.size();
+  };
+  const auto source = raster.rows();
+  ASSERT_EQ(distinctRows(*source), 601u);
+  for (const int x : {0, 7}) {
+    Raster wider(w + 9, h, kWhite);
+    wider.copyIn(*source, x, 0);
+    EXPECT_LE(distinctRows(*wider.rows()), 602u) << "at column " << x;
+    for (const int y : {0, 599, 600, 1800, h - 1}) {
+      for (int c = 0; c < w + 9; ++c) {
+        const bool inside = c >= x && c < x + w;
+        ASSERT_EQ(wider.pixel(c, y), inside ? raster.pixel(c - x, y) : kWhite)
+            << "pixel " << c << "," << y << " copied to column " << x;
+      }
+    }
+  }
 }
 
 std::vector<std::uint32_t> decodePng(const std::vector<std::uint8_t>& png, int& bitDepth) {
