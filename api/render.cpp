@@ -24,6 +24,7 @@
 #include "image/framing.h"
 #include "image/pixel_budget.h"
 #include "runtime/codepage.h"
+#include "runtime/failed_allocation.h"
 #include "symbologies/pdf417/draw_pdf417.h"
 #include "symbologies/pdf417/symbol_dimensions.h"
 
@@ -331,6 +332,7 @@ Image renderText(Symbology symbology, std::u16string text, const Pdf417Bytes& by
 
   std::shared_ptr<picturebox::Picture> drawn;
   double rowPixels = 0;
+  const std::uint64_t failedBefore = runtime::failedAllocationsHere();
   {
     const DrawResolution resolution(options.dpi, hooks.wrapScreen);
     // Text printed beyond the surface (a caption wider than the bars) is kept, so that the frame
@@ -360,6 +362,12 @@ Image renderText(Symbology symbology, std::u16string text, const Pdf417Bytes& by
       if (symbology == Symbology::PDF417) rowPixels = rowHeight(box);
     } catch (const runtime::Error& e) {
       call.surface = nullptr;
+      // Memory that could not be had is not a size past the picture box's limits: it is said
+      // as a failed allocation outside the box is.
+      if (e.number() == static_cast<std::int32_t>(runtime::RuntimeError::OutOfMemory) &&
+          runtime::failedAllocationsHere() != failedBefore) {
+        throw outOfMemory();
+      }
       CallContext failed = context;
       failed.sized = box->pixelWidth() > 0 && box->pixelHeight() > 0;
       throw explain(e, failed);

@@ -8,6 +8,7 @@
 #include "halvorin/picturebox/font_object.h"
 #include "halvorin/runtime/error.h"
 #include "halvorin/runtime/screen.h"
+#include "runtime/failed_allocation.h"
 #include "runtime/recording_object.h"
 #include "text/text_drawing.h"
 #include "text/text_lines.h"
@@ -78,7 +79,7 @@ void paint(Paint&& paintAll) {
   try {
     paintAll();
   } catch (const std::bad_alloc&) {
-    runtime::raise(RuntimeError::OutOfMemory);
+    runtime::raiseForFailedAllocation();
   }
 }
 
@@ -201,7 +202,7 @@ void PictureBoxState::resize(double widthTw, double heightTw) {
     } catch (const std::bad_alloc&) {
       // Those already resized go back (shrinking to the old size allocates little).
       for (std::size_t i = 0; i < done; ++i) painters[i]->resize(pixelWidth, pixelHeight, fill);
-      runtime::raise(RuntimeError::OutOfMemory);
+      runtime::raiseForFailedAllocation();
     }
     pixelWidth = static_cast<int>(w);
     pixelHeight = static_cast<int>(h);
