@@ -2,7 +2,9 @@
 // no interface this library asks for, as a module left over from an older install would.
 #include <cstdint>
 
-extern "C" __attribute__((visibility("default"))) const void* halvorin_read_back_module(
-    std::uint32_t /*abi*/) {
+#include "api/read_back_module.h"
+
+extern "C" __attribute__((visibility("default"))) const HalvorinReadBackModule*
+halvorin_read_back_module(std::uint32_t /*abi*/) {
   return nullptr;
 }
