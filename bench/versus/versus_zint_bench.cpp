@@ -289,7 +289,9 @@ struct Prepared {
       o.rows = zint->rows;
       o.rowHeight = 3;
       o.dpi = 48;
-      const int data = facadeDraw(o).pdf417()->dataCodewords;
+      // (The data codewords depend on the text alone: counted at the default geometry, which
+      // always fits, unlike zint's rows at our level.)
+      const int data = facadeDraw(halvorin::Options{}).pdf417()->dataCodewords;
       o.level = data <= 40 ? 2 : data <= 160 ? 3 : data <= 320 ? 4 : data <= 863 ? 5 : 6;
     }
     return o;
@@ -300,7 +302,7 @@ struct Prepared {
   Image facadeDraw(const halvorin::Options& options) const {
     if (c.kind != Kind::PDF417) return halvorin::draw(symbologyOf(c.kind), utf8, options);
     return halvorin::drawPdf417({reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()},
-                                facadeOptions);
+                                options);
   }
 
   static Symbology symbologyOf(Kind kind) {
