@@ -93,27 +93,36 @@ bool setAttribute(const fs::path& path, const char* name, const std::string& val
   return ::lsetxattr(path.c_str(), name, value.data(), value.size(), 0) == 0;
 }
 
+// The kernel's link protection switched on while it lives, and put back as it was. The setting
+// is the machine's: only the one test that needs it switches it, since the tests run in
+// parallel processes and one test's putting it back would switch it off under another's feet.
+class LinkProtectionOn {
+ public:
+  LinkProtectionOn() : saved_(readSetting(kProtectedSymlinks)) {
+    if (saved_ && *saved_ != "1") changed_ = writeSetting(kProtectedSymlinks, "1");
+  }
+  ~LinkProtectionOn() {
+    if (changed_) writeSetting(kProtectedSymlinks, *saved_);
+  }
+  LinkProtectionOn(const LinkProtectionOn&) = delete;
+  LinkProtectionOn& operator=(const LinkProtectionOn&) = delete;
+
+ private:
+  std::optional<std::string> saved_;
+  bool changed_ = false;
+};
+
 class OutputSafety : public ::testing::Test {
  protected:
   void SetUp() override {
     char pattern[] = "/tmp/halvorin-safety-XXXXXX";
     ASSERT_NE(::mkdtemp(pattern), nullptr);
     dir_ = pattern;
-    savedProtection_ = readSetting(kProtectedSymlinks);
-    if (savedProtection_ && *savedProtection_ != "1") {
-      protectionChanged_ = writeSetting(kProtectedSymlinks, "1");
-    }
   }
-  void TearDown() override {
-    if (protectionChanged_) writeSetting(kProtectedSymlinks, *savedProtection_);
-    fs::remove_all(dir_);
-  }
+  void TearDown() override { fs::remove_all(dir_); }
 
   static bool isRoot() { return ::geteuid() == 0; }
   static bool linksProtected() { return readSetting(kProtectedSymlinks) == "1"; }
-
-  std::optional<std::string> savedProtection_;
-  bool protectionChanged_ = false;
 
  public:  // for the set-up of the cases
   fs::path at(const std::string& name) const { return dir_ / name; }
@@ -201,6 +210,7 @@ TEST_F(OutputSafety, FollowsALinkOnlyWhereTheKernelWould) {
        },
        "plain/theirs.png", Writer::Save, 0, "home/notes.txt"},
   };
+  const LinkProtectionOn protection;
   if (!linksProtected()) {
     GTEST_SKIP() << "the kernel's link protection (" << kProtectedSymlinks
                  << ") is off and cannot be switched on here";
