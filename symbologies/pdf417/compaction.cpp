@@ -26,6 +26,10 @@ Codewords compactCodes(std::span<const std::uint8_t> codes) {
   const RunTable table = buildRuns(codes);
 
   Codewords CodewordText;
+  // Room for the most any run can give (text: three halves of a codeword a character; bytes and
+  // digits fewer), and a latch or shift for each run, so that the runs append without moving it.
+  CodewordText.reserve(codes.size() + codes.size() / 2 +
+                       2 * static_cast<std::size_t>(table.RunCount) + 2);
   // A symbol starts in text compaction; a byte shift leaves it in force.
   bool textInForce = true;
   std::int16_t position = 0;

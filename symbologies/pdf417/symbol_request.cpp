@@ -1,10 +1,11 @@
 #include "symbologies/pdf417/symbol_request.h"
 
+#include <algorithm>
 #include <span>
 
-#include "runtime/checked.h"
 #include "halvorin/runtime/error.h"
 #include "halvorin/runtime/text.h"
+#include "runtime/checked.h"
 #include "symbologies/pdf417/compaction.h"
 #include "symbologies/pdf417/eci.h"
 #include "symbologies/pdf417/error_correction.h"
@@ -45,9 +46,10 @@ Codewords dataCodewords(const TextBytes& data) {
            " bytes, and a symbol holds at most 2710 digits, 1850 letters or 1108 other bytes");
   }
   // The ECI comes first, right after the length descriptor, so that it governs every byte.
-  Codewords CodewordText = data.eci ? eciCodewords(*data.eci) : Codewords{};
   const auto* codes = reinterpret_cast<const std::uint8_t*>(data.bytes.data());
-  const Codewords compacted = compactCodes(std::span(codes, data.bytes.size()));
+  Codewords compacted = compactCodes(std::span(codes, data.bytes.size()));
+  if (!data.eci) return compacted;
+  Codewords CodewordText = eciCodewords(*data.eci);
   CodewordText.insert(CodewordText.end(), compacted.begin(), compacted.end());
   return CodewordText;
 }
@@ -64,6 +66,10 @@ EncodedSymbol encodeSymbol(const SymbolRequest& request) {
   // Rows asked beyond what the data fills are padding, the same codeword as the component's.
   const int filled = size.rows * size.columns;
   const int needed = totalCodewords(dataCount, size.level);
+  // Room for the whole symbol (what the rows asked fill, or the data, its length descriptor and
+  // error correction, and the padding of at most three rows), so that nothing moves the data.
+  const int most = std::max(filled, needed) + 3 * size.columns + 1;  // under 100,000
+  CodewordText.reserve(static_cast<std::size_t>(most));
   if (request.rows && filled > needed) {
     CodewordText.insert(CodewordText.end(), static_cast<std::size_t>(filled - needed), kTextLatch);
   }

@@ -44,6 +44,8 @@ std::int16_t latchTarget(std::int16_t set) {
 
 class TextValueList {
  public:
+  // A character needs at most three values: a latch of two, then its own.
+  explicit TextValueList(std::size_t characters) { values_.reserve(3 * characters + 1); }
   void append(std::int16_t value) {
     digits_ = runtime::checkedAdd(digits_, std::int16_t{2});
     values_.push_back(value);
@@ -68,7 +70,7 @@ void writeTextRun(std::span<const std::uint8_t> codes, bool firstRun, Codewords&
   for (std::uint8_t code : codes) TextChars.push_back(LookupTextChar(code));
 
   std::int16_t CurrentSubMode = kAlpha;
-  TextValueList TextValues;
+  TextValueList TextValues(TextChars.size());
   for (std::size_t i = 0; i < TextChars.size(); ++i) {
     const auto [set, value] = TextChars[i];
     if ((set & CurrentSubMode) != 0) {
