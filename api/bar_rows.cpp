@@ -77,34 +77,28 @@ BarRows stretched(const picturebox::Picture& drawn, int top, int last, int extra
   const auto dropsFrom = [&](std::size_t i) {
     return i == at || (i > at && sameRow(source[i].row, source[at].row, width));
   };
-  if (change < 0) {
-    int dropped = 0;
-    for (std::size_t i = at; i < source.size() && dropped < -change && dropsFrom(i); ++i) {
-      dropped += std::min(spareRows(i), -change - dropped);
-    }
-    change = -dropped;
-  }
   std::vector<picturebox::Band> bands;
   bands.reserve(source.size());
   int y = 0;
-  int toDrop = -std::min(change, 0);
-  bool dropping = true;
+  int toDrop = std::max(-change, 0);
+  int dropped = 0;
   for (std::size_t i = 0; i < source.size(); ++i) {
     int count = rows.bottomOf(i) - source[i].top;
     if (i == at && change > 0) count += change;
-    if (i >= at && toDrop > 0 && dropping) {
+    if (i >= at && dropped < toDrop) {
       if (dropsFrom(i)) {
-        const int take = std::min(spareRows(i), toDrop);
+        const int take = std::min(spareRows(i), toDrop - dropped);
         count -= take;
-        toDrop -= take;
+        dropped += take;
       } else {
-        dropping = false;
+        toDrop = dropped;  // a band unlike the bars' first row ends the dropping
       }
     }
     if (count == 0) continue;
     bands.push_back({y, source[i].row});
     y += count;
   }
+  if (change < 0) change = -dropped;  // as many as there were to drop
   auto newRows = std::make_shared<const picturebox::PictureRows>(width, y, std::move(bands));
   const double from = static_cast<double>(top + 1 - g.originY) / g.scale;
   picturebox::PictureGeometry geometry = g;

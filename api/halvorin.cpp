@@ -7,6 +7,7 @@
 #include <new>
 
 #include "api/image_parts.h"
+#include "api/messages.h"
 #include "api/render.h"
 #include "format/pdf.h"
 #include "format/png.h"
@@ -119,12 +120,11 @@ std::vector<std::uint8_t> vectorDocument(Encoder encode, const picturebox::Pictu
   try {
     return encode(picture, dpi);
   } catch (const runtime::ModuleUnavailable& e) {
-    throw Error(e.number(), runtime::toUtf8(e.source()), runtime::toUtf8(e.description()),
-                e.detail());
+    throw api::facadeError(e, e.detail());
   } catch (const runtime::Error& e) {
-    throw Error(e.number(), runtime::toUtf8(e.source()), runtime::toUtf8(e.description()),
-                "the page would be " + inches(width) + " x " + inches(height) +
-                    " inches, more than the vector writer holds (about 58000 inches a side)");
+    throw api::facadeError(e, "the page would be " + inches(width) + " x " + inches(height) +
+                                  " inches, more than the vector writer holds (about 58000 "
+                                  "inches a side)");
   } catch (const std::bad_alloc&) {
     throw api::outOfMemory();
   }
@@ -165,8 +165,7 @@ void Image::save(const std::string& path) const {
           "cannot write '" + path + "': the supported formats are .png, .svg, .pdf and .eps");
     }
   } catch (const runtime::Error& e) {
-    throw Error(e.number(), runtime::toUtf8(e.source()), runtime::toUtf8(e.description()),
-                "could not write '" + path + "'");
+    throw api::facadeError(e, "could not write '" + path + "'");
   } catch (const std::bad_alloc&) {
     throw api::outOfMemory();
   }

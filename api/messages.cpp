@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <utility>
 
 #include "api/text_limits.h"
 #include "halvorin/picturebox/picture_box.h"
@@ -135,6 +136,11 @@ std::string listCharacters(const std::vector<TextCharacter>& characters) {
     list += " and " + std::to_string(characters.size() - kCharactersListed) + " more";
   }
   return list;
+}
+
+Error facadeError(const runtime::Error& error, std::string detail) {
+  return Error(error.number(), runtime::toUtf8(error.source()),
+               runtime::toUtf8(error.description()), std::move(detail));
 }
 
 Error explain(const runtime::Error& error, const CallContext& context) {

@@ -53,4 +53,8 @@ struct CallContext {
 };
 Error explain(const runtime::Error& error, const CallContext& context);
 
+// The library's error as this layer reports it, its number, source and description, with
+// `detail` (which says what it was doing, or why) where there is one.
+Error facadeError(const runtime::Error& error, std::string detail = {});
+
 }  // namespace halvorin::api

@@ -1,5 +1,6 @@
 #include "api/pdf417_request.h"
 
+#include "api/messages.h"
 #include "halvorin/picturebox/picture_box.h"
 #include "halvorin/runtime/error.h"
 #include "halvorin/runtime/text.h"
@@ -99,7 +100,7 @@ pdf417::EncodedSymbol encodeRequest(const pdf417::SymbolRequest& request) {
   try {
     return pdf417::encodeSymbol(request);
   } catch (const runtime::Error& e) {
-    throw Error(e.number(), runtime::toUtf8(e.source()), runtime::toUtf8(e.description()));
+    throw api::facadeError(e);
   }
 }
 

@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "api/messages.h"
 #include "api/read_back_module.h"
 #include "halvorin/image/picture.h"
 #include "halvorin/runtime/text.h"
@@ -87,8 +88,7 @@ const HalvorinReadBackModule& readBackModule() {
   try {
     return runtime::tableOf<HalvorinReadBackModule>(loaded);
   } catch (const runtime::ModuleUnavailable& e) {
-    throw Error(e.number(), runtime::toUtf8(e.source()), runtime::toUtf8(e.description()),
-                e.detail());
+    throw facadeError(e, e.detail());
   }
 }
 

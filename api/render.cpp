@@ -434,9 +434,9 @@ Image renderText(Symbology symbology, std::u16string text, const Pdf417Bytes& by
     parts->picture = std::make_shared<picturebox::Picture>(
         picturebox::framedWithMarginBelow(bars, frame, below));
   } catch (const runtime::Error& e) {
-    throw Error(e.number(), runtime::toUtf8(e.source()), runtime::toUtf8(e.description()),
-                "with its quiet zone the symbol is too large for a picture (at most 65535 device "
-                "pixels a side): lower the scale or the resolution");
+    throw facadeError(e,
+                      "with its quiet zone the symbol is too large for a picture (at most 65535 "
+                      "device pixels a side): lower the scale or the resolution");
   }
   if (options.verify) {
     if (!canReadBack()) {

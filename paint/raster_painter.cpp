@@ -254,16 +254,18 @@ void RasterPainter::growToHold(std::int64_t left, std::int64_t top, std::int64_t
   forgetRows();
 }
 
+PictureGeometry RasterPainter::geometry() const noexcept {
+  return {scale_, static_cast<int>(originX_), static_cast<int>(originY_), surfaceWidth_,
+          surfaceHeight_};
+}
+
 std::shared_ptr<Picture> RasterPainter::picture(
     std::shared_ptr<const VectorDrawing> vectors) const {
-  const PictureGeometry geometry{scale_, static_cast<int>(originX_), static_cast<int>(originY_),
-                                 surfaceWidth_, surfaceHeight_};
-  return std::make_shared<Picture>(raster_.rows(), geometry, std::move(vectors));
+  return std::make_shared<Picture>(raster_.rows(), geometry(), std::move(vectors));
 }
 
 std::shared_ptr<Picture> RasterPainter::picture(const std::shared_ptr<Picture>& earlier) const {
-  const PictureGeometry geometry{scale_, static_cast<int>(originX_), static_cast<int>(originY_),
-                                 surfaceWidth_, surfaceHeight_};
+  const PictureGeometry geometry = this->geometry();
   std::shared_ptr<const PictureRows> rows = raster_.rows();
   if (earlier && !earlier->vectors() && earlier->sharedRows() == rows) {
     const PictureGeometry& g = earlier->geometry();

@@ -105,6 +105,8 @@ class RasterPainter final : public Painter {
   std::shared_ptr<Picture> picture(const std::shared_ptr<Picture>& earlier) const;
 
  private:
+  // Where the raster lies and how large the surface is, as a picture of it states them.
+  PictureGeometry geometry() const noexcept;
   // The module at device column `left` over the last vertical line's rows: stored into the rows
   // kept for them, or, the first time, filled and those rows kept.
   void paintModule(std::int64_t left, std::uint32_t pixel) {
